@@ -3,12 +3,14 @@
 #include "widgets/Artwork.h"
 #include "widgets/Fonts.h"
 #include "widgets/Palette.h"
+#include "widgets/ProgramIcon.h"
 #include "widgets/TitleBandDrag.h"
 
 #include <QColor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QSize>
 
 namespace zorvane {
 namespace {
@@ -40,7 +42,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 
     icon_.setObjectName(QStringLiteral("id2061"));
     icon_.setGeometry(24, 62, kIconSize, kIconSize);
-    icon_.setPixmap(QPixmap::fromImage(Artwork::ProgramIcon(kIconSize)));
+    icon_.setPixmap(ProgramIconSet().pixmap(QSize(kIconSize, kIconSize), devicePixelRatioF()));
 
     const struct {
         QLabel& label;
@@ -73,7 +75,7 @@ void CAboutDlg::paintEvent(QPaintEvent*)
     painter.fillRect(area, palette::kBlue);
     area.setTop(area.top() + kTitleBandHeight);
     painter.fillRect(area, palette::kPageBackground);
-    painter.drawImage(1, 1, Artwork::Bitmap(kTitlePicture));
+    Artwork::Draw(painter, {1, 1}, kTitlePicture);
 }
 
 // Only the title band drags the box.

@@ -350,8 +350,8 @@ void CZorvaneTestDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), kTitleBlue);
-    painter.drawImage(5, 5, Artwork::Bitmap(kLogo));
-    painter.drawImage(kLightRect.topLeft(), Artwork::Bitmap(deviceConnected_ ? kLightConnected : kLightNotConnected));
+    Artwork::Draw(painter, {5, 5}, kLogo);
+    Artwork::Draw(painter, kLightRect.topLeft(), deviceConnected_ ? kLightConnected : kLightNotConnected);
 }
 
 // Presses that reach the window itself, outside every page and button, drag it.

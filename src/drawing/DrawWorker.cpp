@@ -23,10 +23,11 @@ void DrawWorker::SetStyle(const DrawStyle& style)
     Wake();
 }
 
-void DrawWorker::SetSize(QSize size)
+void DrawWorker::SetSize(QSize size, qreal devicePixelRatio)
 {
     std::lock_guard guard(lock_);
     requests_.size = size;
+    requests_.devicePixelRatio = devicePixelRatio;
     Wake();
 }
 

@@ -37,8 +37,9 @@ public:
 
     // Every stroke is painted again with this style in the next frame.
     void SetStyle(const DrawStyle& style);
-    // The frames' size from the next frame on; the picture is painted afresh at it.
-    void SetSize(QSize size);
+    // The frames' size in pixels and their pixel ratio (DrawingPicture::Requests) from the next frame on;
+    // the picture is painted afresh at it.
+    void SetSize(QSize size, qreal devicePixelRatio = 1);
     // The next frame forgets every stroke and shows bare paper.
     void RequestClear();
     // The store has new input: the next frame follows at once.

@@ -17,10 +17,11 @@ void PaintPaper(QImage& picture, const DrawStyle& style)
     if (!style.gridOn || style.gridSpacing <= 0)
         return;
     QPainter painter(&picture);
-    for (int x = style.gridSpacing; x < picture.width(); x += style.gridSpacing)
-        painter.fillRect(x, 0, 1, picture.height(), style.gridLine);
-    for (int y = style.gridSpacing; y < picture.height(); y += style.gridSpacing)
-        painter.fillRect(0, y, picture.width(), 1, style.gridLine);
+    const QSizeF area = picture.deviceIndependentSize();  // the painter's coordinates
+    for (int x = style.gridSpacing; x < area.width(); x += style.gridSpacing)
+        painter.fillRect(QRectF(x, 0, 1, area.height()), style.gridLine);
+    for (int y = style.gridSpacing; y < area.height(); y += style.gridSpacing)
+        painter.fillRect(QRectF(0, y, area.width(), 1), style.gridLine);
 }
 
 void PaintInk(QImage& picture, const DrawStyle& style, const std::vector<InkPiece>& pieces)

@@ -10,6 +10,7 @@ class QImage;
 namespace zorvane {
 
 // The drawing test's painting, a function of what it is given; any thread, on a picture of its own.
+// Pictures carry the pixel ratio of the window's screen; every size here is in the window's coordinates.
 // The paper: the whole picture in the background colour, and the grid if it is on (one-pixel lines
 // at every multiple of the spacing inside the picture).
 void PaintPaper(QImage& picture, const DrawStyle& style);

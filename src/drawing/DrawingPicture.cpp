@@ -10,8 +10,10 @@ const QImage& DrawingPicture::Compose(StrokeStore& store, const Requests& reques
         store.Clear();
         picture_ = QImage();
     }
-    if (picture_.isNull() || picture_.size() != requests.size || paintedStyle_ != requests.style) {
+    if (picture_.isNull() || picture_.size() != requests.size || picture_.devicePixelRatio() != requests.devicePixelRatio ||
+        paintedStyle_ != requests.style) {
         picture_ = QImage(requests.size, QImage::Format_RGB32);
+        picture_.setDevicePixelRatio(requests.devicePixelRatio);
         paintedStyle_ = requests.style;
         PaintPaper(picture_, paintedStyle_);
         Paint(store.TakeAllInk());

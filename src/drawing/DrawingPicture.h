@@ -17,9 +17,12 @@ namespace zorvane {
 class DrawingPicture {
 public:
     struct Requests {
-        QSize size;
+        QSize size;  // pixels of the picture
         DrawStyle style;
         bool clear = false;  // forget every stroke first
+        // Pixels per unit of the strokes' (the window's) coordinates: the picture carries it, so strokes,
+        // grid and pen keep their sizes in window coordinates and are drawn at the screen's resolution.
+        qreal devicePixelRatio = 1;
     };
 
     // The next frame from `store` as `requests` ask; valid until the next call.

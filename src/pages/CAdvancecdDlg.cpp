@@ -5,6 +5,7 @@
 #include "pages/CSimulationDlg.h"
 #include "pages/CUpdateFirmDlg.h"
 #include "widgets/ButtonPlacement.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/PageKeyFilter.h"
 #include "widgets/Palette.h"
 
@@ -107,9 +108,9 @@ void CAdvancecdDlg::RunSimulation()
 
 QImage CAdvancecdDlg::RenderPicture() const
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
+    picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
-    painter.fillRect(picture.rect(), palette::kPageBackground);
     painter.fillRect(QRect(0, 0, kBarWidth, kPictureHeight), kBarColour);
     painter.setPen(QPen(kBarLineColour, 1));
     painter.drawLine(kBarWidth, 0, kBarWidth, kPictureHeight);

@@ -4,6 +4,7 @@
 #include "pages/CCalViewDlg.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/FilePath.h"
 #include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
@@ -254,9 +255,9 @@ void CCalibrationDlg::ShowModel()
 
 QImage CCalibrationDlg::RenderPicture() const
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
+    picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
-    painter.fillRect(picture.rect(), palette::kPageBackground);
     painter.setFont(titleFont_);
     DrawCellText(painter, 40, 167, QStringLiteral("设备校准数据"));
     DrawCellText(painter, 40, 347, QStringLiteral("文件校准数据"));

@@ -1,6 +1,7 @@
 #include "pages/CDeviceSetUpDlg.h"
 
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
 #include "widgets/Palette.h"
@@ -132,7 +133,7 @@ void CDeviceSetUpDlg::ShowSettings()
 
 QImage CDeviceSetUpDlg::RenderPicture() const
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     painter.setFont(titleFont_);

@@ -1,6 +1,7 @@
 #include "pages/CDrawDlg.h"
 
 #include "drawing/DotMode.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Palette.h"
 
 #include <QGuiApplication>
@@ -55,10 +56,12 @@ void CDrawDlg::OnInitDialog()
     screen_ = std::make_unique<ScreenOfWindow>(*this, [this](QSize size) { CoverScreen(size); });
 }
 
+// The frames are drawn at the screen's resolution; strokes stay in window coordinates.
 void CDrawDlg::CoverScreen(QSize size)
 {
     setGeometry(QRect(screen()->geometry().topLeft(), size));
-    worker_->SetSize(size);
+    const qreal ratio = devicePixelRatioF();
+    worker_->SetSize(DevicePixels(size, ratio), ratio);
 }
 
 void CDrawDlg::OnTouchInput(StrokeStore::ContactId contact, QPoint at, int flags)
@@ -70,7 +73,7 @@ void CDrawDlg::OnTouchInput(StrokeStore::ContactId contact, QPoint at, int flags
 
 void CDrawDlg::HandOver(const QImage& frame)
 {
-    QImage& canvas = frames_.Canvas(frame.size());
+    QImage& canvas = frames_.Canvas(frame.size(), frame.devicePixelRatio());
     std::memcpy(canvas.bits(), frame.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
     frames_.Publish();
 }

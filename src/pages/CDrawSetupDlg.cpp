@@ -3,6 +3,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Fonts.h"
 #include "widgets/Palette.h"
 #include "widgets/TitleBandDrag.h"
@@ -175,12 +176,12 @@ QImage CDrawSetupDlg::RenderPicture() const
 {
     const int w = width();
     const int h = height();
-    QImage picture(w, h, QImage::Format_RGB32);
+    QImage picture = DevicePicture(size(), devicePixelRatioF());
+    picture.fill(palette::kBlue);
     QPainter painter(&picture);
     // A one-pixel blue frame and the blue title band over the top 41 pixels.
-    painter.fillRect(picture.rect(), palette::kBlue);
     painter.fillRect(QRect(QPoint(1, 41), QPoint(w - 2, h - 2)), palette::kPageBackground);
-    painter.drawImage(1, 1, Artwork::Bitmap(kTitleBitmap));
+    Artwork::Draw(painter, {1, 1}, kTitleBitmap);
     // Each line stops one pixel short of its end point.
     painter.setPen(QPen(palette::kLine, 1));
     painter.drawLine(5, 100, w - 7, 100);

@@ -2,6 +2,7 @@
 
 #include "widgets/Artwork.h"
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
 #include "widgets/Palette.h"
@@ -94,12 +95,12 @@ void CHomeDlg::EnterState(bool connected)
 
 QImage CHomeDlg::RenderPicture() const
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
     picture.fill(kPageBackground);
     QPainter painter(&picture);
-    painter.drawImage(100, 80, Artwork::Bitmap(kFramePicture));
-    painter.drawImage(750, 65, Artwork::Bitmap(kLaptopPicture));
-    painter.drawImage(kStatePictureX, kStatePictureY, Artwork::Bitmap(connected_ ? kConnectedPicture : kNotConnectedPicture));
+    Artwork::Draw(painter, {100, 80}, kFramePicture);
+    Artwork::Draw(painter, {750, 65}, kLaptopPicture);
+    Artwork::Draw(painter, {kStatePictureX, kStatePictureY}, connected_ ? kConnectedPicture : kNotConnectedPicture);
     // A failed query can leave the record half filled: the table shows only while connected.
     if (connected_)
         PaintInformationTable(painter);

@@ -4,6 +4,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
 #include "widgets/Palette.h"
@@ -46,13 +47,13 @@ void CSaveCaldataDlg::PlaceAnswer(CMybutton& button, int result, QPoint at, int 
 
 QImage CSaveCaldataDlg::RenderPicture() const
 {
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kWidth, kHeight), devicePixelRatioF());
+    picture.fill(kFrame);
     QPainter painter(&picture);
-    const QRect inside = picture.rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(picture.rect(), kFrame);
+    const QRect inside = QRect(0, 0, kWidth, kHeight).adjusted(1, 1, -1, -1);
     painter.fillRect(inside, palette::kBlue);
     painter.fillRect(inside.adjusted(0, kTitleBand, 0, 0), palette::kPageBackground);
-    painter.drawImage(1, 1, Artwork::Bitmap(kTitleBitmap));
+    Artwork::Draw(painter, {1, 1}, kTitleBitmap);
     painter.setFont(MakeFont(FontFace::Kai, 20, 10, 400));
     DrawCellText(painter, 50, 80, QStringLiteral("是否保存校准数据?"));
     return picture;

@@ -1,5 +1,6 @@
 #include "pages/CSimulationDlg.h"
 
+#include "widgets/DevicePicture.h"
 #include "widgets/Fonts.h"
 #include "widgets/Palette.h"
 #include "widgets/ScreenOfWindow.h"
@@ -133,9 +134,9 @@ void CSimulationDlg::PlaceButtons()
 
 QImage CSimulationDlg::RenderPicture() const
 {
-    QImage picture(size(), QImage::Format_RGB32);
+    QImage picture = DevicePicture(size(), devicePixelRatioF());
+    picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
-    painter.fillRect(picture.rect(), palette::kPageBackground);
     if (running_)
         PaintBeams(painter);
     return picture;

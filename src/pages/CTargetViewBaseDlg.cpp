@@ -3,6 +3,7 @@
 #include "calibration/TouchHold.h"
 #include "pages/CSaveCaldataDlg.h"
 #include "widgets/ButtonPlacement.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Palette.h"
 #include "widgets/ScreenOfWindow.h"
 
@@ -157,7 +158,7 @@ void CTargetViewBaseDlg::Close()
 
 QImage CTargetViewBaseDlg::RenderPicture()
 {
-    QImage picture(screen_.width, screen_.height, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(screen_.width, screen_.height), devicePixelRatioF());
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     PaintScreen(painter);

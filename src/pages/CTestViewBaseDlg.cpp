@@ -1,6 +1,6 @@
 #include "pages/CTestViewBaseDlg.h"
 
-#include "widgets/Palette.h"
+#include "widgets/DevicePicture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +18,7 @@ CTestViewBaseDlg::~CTestViewBaseDlg() { StopWorker(); }
 
 void CTestViewBaseDlg::StartWorker()
 {
+    devicePixelRatio_ = devicePixelRatioF();
     worker_ = std::make_unique<ChartWorker>(chart_, [this](ScanChart& chart) { ComposeFrame(chart); });
 }
 
@@ -30,7 +31,8 @@ void CTestViewBaseDlg::StopWorker()
 void CTestViewBaseDlg::ComposeFrame(ScanChart& chart)
 {
     const ChartFrame frame = chart.Frame();
-    QImage& canvas = frames_.Canvas(QSize(frame.geometry.width, frame.geometry.height));
+    const qreal ratio = devicePixelRatio_;
+    QImage& canvas = frames_.Canvas(DevicePixels(QSize(frame.geometry.width, frame.geometry.height), ratio), ratio);
     {
         QPainter painter(&canvas);
         PaintChart(painter, frame, fonts_);
@@ -40,8 +42,10 @@ void CTestViewBaseDlg::ComposeFrame(ScanChart& chart)
 
 void CTestViewBaseDlg::OnLeftDoubleClick(QPoint) {}
 
+// A view moved to a screen of another ratio gets frames drawn for it from the worker's next one on.
 void CTestViewBaseDlg::paintEvent(QPaintEvent*)
 {
+    devicePixelRatio_ = devicePixelRatioF();
     QPainter painter(this);
     frames_.PaintNewest(painter, rect());
 }

@@ -7,13 +7,14 @@
 
 #include <QDialog>
 
+#include <atomic>
 #include <memory>
 
 namespace zorvane {
 
 // What both column chart views share: a chart (series, requests, geometry, cursor), its worker, which
 // composes every frame off-screen on its own thread, and the newest frame, which the interface thread
-// blits in one go. The mouse steers the column cursor: moves follow the column under it while the
+// blits in one go; frames are drawn at the resolution of the view's screen. The mouse steers the column cursor: moves follow the column under it while the
 // cursor mode is on, a right double-click switches the mode. The worker is stopped (its step finished)
 // before the view goes.
 class CTestViewBaseDlg : public QDialog {
@@ -44,6 +45,7 @@ private:
 
     ScanChart chart_;
     const ChartFonts fonts_ = ChartFonts::Make();
+    std::atomic<qreal> devicePixelRatio_{1};  // of the view's screen, for the worker's next frame
     FrameHandOver frames_{*this};
     std::unique_ptr<ChartWorker> worker_;  // last: stopped before the members it uses go
 };

@@ -6,6 +6,7 @@
 #include "protocol/SendCommand.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/FilePath.h"
 #include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
@@ -302,9 +303,9 @@ void CUpdateFirmDlg::ShowStageColours()
 
 QImage CUpdateFirmDlg::RenderPicture() const
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
+    picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
-    painter.fillRect(picture.rect(), palette::kPageBackground);
     painter.setFont(titleFont_);
     DrawCellText(painter, 20, 38, QStringLiteral("选择固件文件"), Qt::black, palette::kPageBackground);
     painter.setPen(QPen(palette::kLine, 1));

@@ -4,6 +4,7 @@
 #include "signal/StartAcquisition.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/CellText.h"
+#include "widgets/DevicePicture.h"
 #include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
 #include "widgets/Palette.h"
@@ -300,7 +301,7 @@ void ColumnSelectDlg::ShowRunning() { startButton_.setEnabled(!running()); }
 
 QImage ColumnSelectDlg::RenderPicture() const
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture = DevicePicture(QSize(kPictureWidth, kPictureHeight), devicePixelRatioF());
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     // Each line ends one pixel before its end point.

@@ -1,6 +1,7 @@
 #include "widgets/CMybutton.h"
 
 #include "widgets/Artwork.h"
+#include "widgets/DevicePicture.h"
 
 #include <QCursor>
 #include <QFocusEvent>
@@ -20,8 +21,8 @@ CMybutton::CMybutton(QWidget* parent)
 
 void CMybutton::LoadBitmaps(int bitmapId, int height, int width)
 {
-    // An unknown id leaves a null strip: the button is loaded all the same and shows nothing.
-    strip_ = Artwork::Bitmap(bitmapId);
+    // An unknown id has no strip: the button is loaded all the same and shows nothing.
+    bitmapId_ = bitmapId;
     stateHeight_ = height;
     stateWidth_ = width;
     loaded_ = true;
@@ -55,12 +56,19 @@ void CMybutton::paintEvent(QPaintEvent*)
 {
     if (!loaded_)
         return;
-    const QRect source(PictureToShow() * stateWidth_, 0, stateWidth_, stateHeight_);
-    if (!strip_.rect().contains(source))
+    const qreal ratio = devicePixelRatioF();
+    const QImage strip = Artwork::Bitmap(bitmapId_, ratio);
+    const QSize picture = DevicePixels(QSize(stateWidth_, stateHeight_), ratio);
+    const QRect source(QPoint(PictureToShow() * picture.width(), 0), picture);
+    if (!strip.rect().contains(source))
         return;  // no such picture in this strip
+    // A button of its picture's size shows it pixel for pixel, even where the picture's pixels round
+    // to a fraction of the button's (150 %); any other size stretches it.
+    const bool ownSize = size() == QSize(stateWidth_, stateHeight_);
+    const QRectF target = ownSize ? QRectF(QPointF(), QSizeF(picture) / ratio) : QRectF(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), strip_, source);
+    painter.drawImage(target, strip, source);
 }
 
 void CMybutton::mouseMoveEvent(QMouseEvent* event)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QImage>
 #include <QTimer>
 
 namespace zorvane {
 
 // The push button of every window: it draws only a picture from an image strip (normal, hover, pressed
-// and, in four-picture strips, disabled, side by side), stretched to the button. It follows the cursor
+// and, in four-picture strips, disabled, side by side), stretched to the button. The strip is drawn for
+// the pixel ratio of the screen the button is on, so a button on a 200 % screen is as sharp as at 100 %. It follows the cursor
 // itself for the hover picture and can be pinned to one picture (the current page's navigation button).
 // Buttons take no keyboard focus unless their owner allows it; one that the keyboard moved the focus to
 // shows the hover picture (focus a window hands its first button on opening does not).
@@ -45,7 +45,7 @@ private:
     void SetForced(bool forced, int state, bool passMouseMove);
 
     bool loaded_ = false;
-    QImage strip_;
+    int bitmapId_ = 0;
     int stateHeight_ = 0;
     int stateWidth_ = 0;
     bool hover_ = false;

@@ -20,11 +20,13 @@ FrameHandOver::FrameHandOver(QWidget& shownOn)
 {
 }
 
-QImage& FrameHandOver::Canvas(QSize size)
+QImage& FrameHandOver::Canvas(QSize pixels, qreal devicePixelRatio)
 {
     QImage& canvas = canvases_[composing_];
-    if (canvas.size() != size)
-        canvas = QImage(size, QImage::Format_RGB32);
+    if (canvas.size() != pixels || canvas.devicePixelRatio() != devicePixelRatio) {
+        canvas = QImage(pixels, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(devicePixelRatio);
+    }
     return canvas;
 }
 

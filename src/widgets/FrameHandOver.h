@@ -30,9 +30,10 @@ class FrameHandOver : public QObject {
 public:
     explicit FrameHandOver(QWidget& shownOn);
 
-    // Worker: the picture to compose the next frame in, `size` pixels, RGB32. It holds an older frame
-    // (or nothing): paint all of it.
-    QImage& Canvas(QSize size);
+    // Worker: the picture to compose the next frame in, RGB32, `pixels` big and carrying
+    // `devicePixelRatio` (the widget's screen's, see DevicePicture). It holds an older frame (or nothing):
+    // paint all of it.
+    QImage& Canvas(QSize pixels, qreal devicePixelRatio = 1);
     // Worker: the canvas becomes the newest frame and the widget is asked to repaint.
     void Publish();
 

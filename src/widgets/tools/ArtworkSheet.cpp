@@ -1,6 +1,6 @@
 // Writes every bitmap of the artwork as <id>.png, the program icon as icon-<size>.png and a contact sheet
-// (sheet-N.png, everything at twice its size on a neutral grey, in pages) into the folder given on the command
-// line, for review.
+// (sheet-N.png, everything as drawn for a 200 % screen, on a neutral grey, in pages) into the folder given on
+// the command line, for review.
 #include "widgets/Artwork.h"
 
 #include <QColor>
@@ -23,18 +23,18 @@ constexpr int kLabelWidth = 48;
 constexpr int kPageHeight = 960;
 
 struct Entry {
-    QImage image;
+    QImage image;  // drawn for the sheet's scale
     QString label;
 };
 
-// Draws `entries` one under the other at twice their size, labelled, on a neutral grey.
+// Draws `entries` one under the other pixel for pixel, labelled, on a neutral grey.
 QImage ContactSheet(const std::vector<Entry>& entries)
 {
     int width = 0;
     int height = kMargin;
     for (const Entry& entry : entries) {
-        width = std::max(width, entry.image.width() * kScale);
-        height += entry.image.height() * kScale + kMargin;
+        width = std::max(width, entry.image.width());
+        height += entry.image.height() + kMargin;
     }
     QImage sheet(width + kLabelWidth + 2 * kMargin, height, QImage::Format_RGB32);
     sheet.fill(QColor(128, 128, 128));
@@ -45,10 +45,11 @@ QImage ContactSheet(const std::vector<Entry>& entries)
     painter.setPen(Qt::white);
     int y = kMargin;
     for (const Entry& entry : entries) {
-        const QSize size = entry.image.size() * kScale;
         painter.drawText(kMargin, y + 12, entry.label);
-        painter.drawImage(QRect(QPoint(kMargin + kLabelWidth, y), size), entry.image);
-        y += size.height() + kMargin;
+        QImage image = entry.image;
+        image.setDevicePixelRatio(1);
+        painter.drawImage(kMargin + kLabelWidth, y, image);
+        y += image.height() + kMargin;
     }
     return sheet;
 }
@@ -59,7 +60,7 @@ std::vector<std::vector<Entry>> Pages(const std::vector<Entry>& entries)
     std::vector<std::vector<Entry>> pages(1);
     int height = 0;
     for (const Entry& entry : entries) {
-        const int entryHeight = entry.image.height() * kScale + kMargin;
+        const int entryHeight = entry.image.height() + kMargin;
         if (height + entryHeight > kPageHeight && !pages.back().empty()) {
             pages.emplace_back();
             height = 0;
@@ -87,16 +88,17 @@ int main(int argc, char** argv)
 
     std::vector<Entry> entries;
     bool written = true;
-    const auto save = [&](const QImage& image, const QString& name, const QString& label) {
+    const auto save = [&](const QImage& image, const QImage& scaled, const QString& name, const QString& label) {
         written = image.save(folder.filePath(name + QStringLiteral(".png"))) && written;
-        entries.push_back({image, label});
+        entries.push_back({scaled, label});
     };
     for (const int id : zorvane::Artwork::ResourceIds()) {
-        save(zorvane::Artwork::Bitmap(id), QString::number(id), QString::number(id));
+        save(zorvane::Artwork::Bitmap(id), zorvane::Artwork::Bitmap(id, kScale), QString::number(id),
+             QString::number(id));
     }
     for (const int size : zorvane::Artwork::ProgramIconSizes()) {
-        save(zorvane::Artwork::ProgramIcon(size), QStringLiteral("icon-%1").arg(size),
-             QStringLiteral("128/%1").arg(size));
+        save(zorvane::Artwork::ProgramIcon(size), zorvane::Artwork::ProgramIcon(size * kScale),
+             QStringLiteral("icon-%1").arg(size), QStringLiteral("128/%1").arg(size));
     }
     int pageNumber = 0;
     for (const std::vector<Entry>& page : Pages(entries)) {
