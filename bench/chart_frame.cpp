@@ -1,14 +1,16 @@
 // The column charts' cost per frame: composing a frame on the worker (all four series on a 192 x 108
-// receiver frame) for the normal view (854 x 584) and the zoom view (1920 x 1080), the interface
-// thread's blit of a finished frame, and the process CPU of an idle chart page (about three frames a
-// second). Goals: composition under 1.5 ms and 4 ms, so that drawing stays below a tenth of an
-// acquisition cycle; the zoom view's blit under 0.5 ms; the idle page under 1 % of a core.
+// receiver frame) for the normal view (854 x 584) and the zoom view (1920 x 1080), on a 100 % screen
+// and on a 200 % one (four times the pixels), the interface thread's blit of a finished frame, and the
+// process CPU of an idle chart page (about three frames a second). Goals: composition under 1.5 ms and
+// 4 ms at 100 %, so that drawing stays below a tenth of an acquisition cycle, and at 200 % no more than
+// four times that; the zoom view's blit under 0.5 ms; the idle page under 1 % of a core.
 // Offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "pages/CColumnNormalDlg.h"
 #include "pages/PaintChart.h"
 #include "signal/ChartInfo.h"
 #include "signal/ScanSelection.h"
+#include "widgets/DevicePicture.h"
 
 #include <QEventLoop>
 #include <QImage>
@@ -24,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace zorvane {
 namespace {
@@ -72,18 +75,26 @@ ChartFrame FullFrame(QSize size)
     return frame;
 }
 
+// Arguments: the view (0 normal, 1 zoom) and the screen's scale in per cent.
 void BM_ComposeChartFrame(benchmark::State& state)
 {
     const ChartFrame frame = FullFrame(ViewSize(state.range(0)));
     const ChartFonts fonts = ChartFonts::Make();
-    QImage canvas(ViewSize(state.range(0)), QImage::Format_RGB32);
+    const qreal ratio = static_cast<qreal>(state.range(1)) / 100;
+    QImage canvas = DevicePicture(ViewSize(state.range(0)), ratio);
     for (auto _ : state) {
         QPainter painter(&canvas);
         PaintChart(painter, frame, fonts);
     }
-    state.SetLabel(state.range(0) == 0 ? "normal view 854 x 584" : "zoom view 1920 x 1080");
+    state.SetLabel((state.range(0) == 0 ? "normal view 854 x 584" : "zoom view 1920 x 1080") + std::string(" at ") +
+                   std::to_string(state.range(1)) + " %");
 }
-BENCHMARK(BM_ComposeChartFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeChartFrame)
+    ->Args({0, 100})
+    ->Args({1, 100})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 // What the view's paint event does with a finished frame, onto a window surface of the same format.
 void BM_BlitFrame(benchmark::State& state)
