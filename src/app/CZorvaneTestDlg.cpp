@@ -190,8 +190,8 @@ void CZorvaneTestDlg::PlaceButtons()
 
 void CZorvaneTestDlg::RegisterHotKeys()
 {
-    hotKeys_ = std::make_unique<GlobalHotKeys>(this, [this](int id) { OnHotKey(id); });
-    // Alt+F4 is taken so that it cannot close the window; nothing handles it.
+    hotKeys_ = std::make_unique<ApplicationHotKeys>([this](int id) { OnHotKey(id); });
+    // Alt+F4 is taken in every window so that the key itself closes none; nothing handles it.
     hotKeys_->Register(kHotKeyAltF4, Qt::Key_F4);
     hotKeys_->Register(kHotKeyDrawingTest, Qt::Key_A);
     hotKeys_->Register(kHotKeyInitialiseChart, Qt::Key_S);
@@ -370,9 +370,8 @@ void CZorvaneTestDlg::keyPressEvent(QKeyEvent* event)
         RunAboutBox();
         return;
     }
-    // Escape must not end the window, nor Alt+F4 close it.
-    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
-    if (event->key() == Qt::Key_Escape || altF4)
+    // Escape must not end the window (Alt+F4 is a hot key that does nothing).
+    if (event->key() == Qt::Key_Escape)
         return;
     QDialog::keyPressEvent(event);
 }

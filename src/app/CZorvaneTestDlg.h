@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widgets/CMybutton.h"
-#include "app/GlobalHotKeys.h"
+#include "app/ApplicationHotKeys.h"
 #include "app/PageHooks.h"
 #include "link/DeviceNotices.h"
 #include "pages/CHomeDlg.h"
@@ -20,7 +20,8 @@ class CColumnNormalDlg;
 
 // The one top-level window: a captionless 1006 x 713 window that paints its own title area, carries the
 // title and navigation buttons, hosts the pages in fixed slots and switches between them, shows the
-// connection light, answers the global hot keys and hands device notices to the home page.
+// connection light, answers the hot keys in every window of the program and hands device notices to the
+// home page.
 class CZorvaneTestDlg : public QDialog {
 public:
     static constexpr int kWidth = 1006;
@@ -130,7 +131,7 @@ private:
     CMybutton columnsButton_;
     CMybutton penTestButton_;
     CMybutton advancedButton_;
-    std::unique_ptr<GlobalHotKeys> hotKeys_;
+    std::unique_ptr<ApplicationHotKeys> hotKeys_;
 };
 
 }  // namespace zorvane

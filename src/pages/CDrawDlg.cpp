@@ -190,7 +190,7 @@ void CDrawDlg::mouseReleaseEvent(QMouseEvent* event)
 
 void RunDrawingTest(QWidget* parent, DrawingPointer pointer)
 {
-    // The global hot key still reaches the main window while the test runs: one test at a time.
+    // The hot keys still reach the main window while the test runs: one test at a time.
     static bool running = false;
     if (running)
         return;

@@ -3,9 +3,11 @@
 #include "widgets/Artwork.h"
 #include "app/CAboutDlg.h"
 #include "pages/CAdvancecdDlg.h"
+#include "pages/CCalViewDlg.h"
 #include "pages/CDrawDlg.h"
 #include "pages/ColumnSelectDlg.h"
 #include "pages/CPenTestDlg.h"
+#include "pages/CSaveCaldataDlg.h"
 #include "pages/CUpdateFirmDlg.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
@@ -148,6 +150,41 @@ TEST_F(OnMainWindow, AltKeysArriveAsHotKeys)
     QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kColumnCharts);
     EXPECT_EQ(calls, (Strings{"stopAcquisition", "stopAcquisition", "startAcquisition"}));
+}
+
+// The hot keys are the program's, not the main window's: they act from every window of the program,
+// even while a modal one blocks the main window.
+TEST_F(OnMainWindow, HotKeysActFromEveryWindowOfTheProgram)
+{
+    window->show();
+    CAboutDlg about(window.get());
+    CSaveCaldataDlg prompt(window.get());
+    CCalViewDlg targets(window.get());
+    CDrawDlg drawing(DrawSettings{.lineWidth = 3, .gridOn = 0, .gridSpacing = 20, .penColour = QColor(240, 64, 30)},
+                     window.get());
+    drawing.OnInitDialog();
+    const struct {
+        const char* name;
+        QWidget* shown;
+    } windows[] = {{"main window", window.get()}, {"About box", &about}, {"save prompt", &prompt},
+                   {"target screen", &targets}, {"drawing test", &drawing}};
+    for (const auto& [name, shown] : windows) {
+        SCOPED_TRACE(name);
+        if (shown != window.get()) {
+            shown->setWindowModality(Qt::ApplicationModal);
+            shown->show();
+        }
+        shown->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+        QTest::keyClick(shown, Qt::Key_E, Qt::AltModifier);
+        EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kPenTestPage);
+        QTest::keyClick(shown, Qt::Key_Q, Qt::AltModifier);
+        EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kHomePage);
+        EXPECT_TRUE(shown->isVisible());
+        if (shown != window.get())
+            shown->hide();
+    }
+    drawing.accept();
 }
 
 TEST_F(OnMainWindow, EscapeAltF4AndMessage3011DoNothing)
@@ -307,7 +344,7 @@ TEST_F(OnMainWindow, TheDrawButtonAndAltAOpenTheDrawingTest)
 
 // The firmware hot keys bring the firmware sub-page forward only with the advanced page; an advanced
 // page in front keeps the sub-page the technician chose.
-// Global hot keys still reach the main window under the drawing test: Alt+A there opens no second one.
+// The hot keys still reach the main window under the drawing test: Alt+A there opens no second one.
 TEST_F(OnMainWindow, AltAWhileTheDrawingTestRunsOpensNoSecondOne)
 {
     window->show();
