@@ -7,7 +7,6 @@
 #include "widgets/TitleBandDrag.h"
 
 #include <QColor>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSize>
@@ -30,6 +29,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     , nameAndVersion_(this)
     , firstRightsLine_(this)
     , secondRightsLine_(this)
+    , titleBandDrag_(*this, TitleBandDrag::TopBand(kTitleBandHeight))  // only the title band drags the box
 {
     setObjectName(QStringLiteral("CAboutDlg"));
     setFixedSize(kWidth, kHeight);
@@ -76,13 +76,6 @@ void CAboutDlg::paintEvent(QPaintEvent*)
     area.setTop(area.top() + kTitleBandHeight);
     painter.fillRect(area, palette::kPageBackground);
     Artwork::Draw(painter, {1, 1}, kTitlePicture);
-}
-
-// Only the title band drags the box.
-void CAboutDlg::mousePressEvent(QMouseEvent* event)
-{
-    if (!DragByTitleBand(*this, *event, kTitleBandHeight))
-        QDialog::mousePressEvent(event);
 }
 
 }  // namespace zorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/CMybutton.h"
+#include "widgets/TitleBandDrag.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -22,7 +23,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     CMybutton okButton_;
@@ -30,6 +30,7 @@ private:
     QLabel nameAndVersion_;
     QLabel firstRightsLine_;
     QLabel secondRightsLine_;
+    TitleBandDrag titleBandDrag_;
 };
 
 }  // namespace zorvane

@@ -15,10 +15,8 @@
 
 #include <QColor>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
-#include <QWindow>
 
 namespace zorvane {
 namespace {
@@ -70,6 +68,8 @@ CZorvaneTestDlg::CZorvaneTestDlg(QWidget* parent)
     , columnsButton_(this)
     , penTestButton_(this)
     , advancedButton_(this)
+    // Presses that reach the window itself, outside every page and button, drag it.
+    , titleBandDrag_(*this, [this](QPoint at) { return childAt(at) == nullptr; })
 {
     setObjectName(QStringLiteral("CZorvaneTestDlg"));
     setWindowTitle(QStringLiteral("Zorvane"));
@@ -352,16 +352,6 @@ void CZorvaneTestDlg::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), kTitleBlue);
     Artwork::Draw(painter, {5, 5}, kLogo);
     Artwork::Draw(painter, kLightRect.topLeft(), deviceConnected_ ? kLightConnected : kLightNotConnected);
-}
-
-// Presses that reach the window itself, outside every page and button, drag it.
-void CZorvaneTestDlg::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint()) && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return;
-    }
-    QDialog::mousePressEvent(event);
 }
 
 void CZorvaneTestDlg::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/CMybutton.h"
+#include "widgets/TitleBandDrag.h"
 #include "app/ApplicationHotKeys.h"
 #include "app/PageHooks.h"
 #include "link/DeviceNotices.h"
@@ -97,7 +98,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -131,6 +131,7 @@ private:
     CMybutton columnsButton_;
     CMybutton penTestButton_;
     CMybutton advancedButton_;
+    TitleBandDrag titleBandDrag_;
     std::unique_ptr<ApplicationHotKeys> hotKeys_;
 };
 

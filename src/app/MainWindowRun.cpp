@@ -1,6 +1,8 @@
 #include "app/MainWindowRun.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QScreen>
 
 namespace zorvane {
 
@@ -12,6 +14,9 @@ MainWindowRun::MainWindowRun(const AppPlatform& platform)
     window_->SetDrawingPointer(platform.drawingPointer);
     window_->SetSimulationButtonShown(platform.simulationButton);
     window_->OnInitDialog();
+    // A window manager honours a place the program asked for; left to choose, it may tell it late.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window_->move(screen.center() - window_->rect().center());
     if (platform.mainScreenSize)
         screen_ = std::make_unique<ScreenOfWindow>(*window_, platform.mainScreenSize);
     notices_ = platform.notices ? platform.notices() : nullptr;

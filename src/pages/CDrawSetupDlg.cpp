@@ -76,6 +76,7 @@ CDrawSetupDlg::CDrawSetupDlg(const DrawSettings& settings, QWidget* parent)
     , settings_(settings)
     , colourIndex_(ColourIndexOf(settings.penColour))
     , textFont_(MakeFont(FontFace::Kai, 20, 10, 400))
+    , titleBandDrag_(*this, TitleBandDrag::TopBand(kTitleBandHeight))
 {
     setObjectName(QStringLiteral("CDrawSetupDlg"));
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the whole dialog
@@ -196,12 +197,6 @@ QImage CDrawSetupDlg::RenderPicture() const
 void CDrawSetupDlg::paintEvent(QPaintEvent*)
 {
     QPainter(this).drawImage(0, 0, RenderPicture());
-}
-
-void CDrawSetupDlg::mousePressEvent(QMouseEvent* event)
-{
-    if (!DragByTitleBand(*this, *event, kTitleBandHeight))
-        QDialog::mousePressEvent(event);
 }
 
 // Enter is the OK button, as Escape is cancel.

@@ -2,6 +2,7 @@
 
 #include "pages/DrawSettings.h"
 #include "widgets/CMybutton.h"
+#include "widgets/TitleBandDrag.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -63,7 +64,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -79,6 +79,7 @@ private:
     QButtonGroup colourGroup_;
     QCheckBox gridBox_;
     std::array<CMybutton, 6> buttons_;
+    TitleBandDrag titleBandDrag_;
 };
 
 }  // namespace zorvane

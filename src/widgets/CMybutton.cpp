@@ -3,7 +3,6 @@
 #include "widgets/Artwork.h"
 #include "widgets/DevicePicture.h"
 
-#include <QCursor>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,10 +97,13 @@ void CMybutton::focusOutEvent(QFocusEvent* event)
 }
 
 // A timer rather than the leave event: the hover picture goes even when the cursor leaves too fast for
-// the button to hear about it.
+// the button to hear about it. Whether the cursor is over the button is the window system's word on
+// where the pointer entered and left, never a global cursor position mapped into the button: that
+// needs the window's place on the screen, which a window manager may not have told yet and Wayland
+// never tells.
 void CMybutton::CheckCursorStillOver()
 {
-    if (rect().contains(mapFromGlobal(QCursor::pos())))
+    if (underMouse())
         return;
     hover_ = false;
     update();

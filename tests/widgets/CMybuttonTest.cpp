@@ -150,5 +150,30 @@ TEST_F(Button, TheHoverPictureGoesWhenTheCursorHasLeftWithoutALeaveEvent)
     hovered->removeEventFilter(&noLeave);
 }
 
+// The window system tells where the pointer is inside the window; where the window itself is on the
+// screen it may not have told yet (a reparenting window manager) or never tells (Wayland). Here every
+// move comes with a screen position that does not match the window's.
+TEST_F(Button, TheHoverPictureFollowsThePointerWhereverTheWindowIsThoughtToBe)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto* hovered = new CMybutton(&window);
+    hovered->setGeometry(QRect(QPoint(10, 10), kPicture));
+    hovered->LoadBitmaps(kStrip, kPicture.height(), kPicture.width());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto moveTo = [&](QPointF local) {
+        qt_handleMouseEvent(window.windowHandle(), local, local + QPointF(700, 400), Qt::NoButton, Qt::NoButton,
+                            QEvent::MouseMove, Qt::NoModifier, 0);
+    };
+
+    moveTo({20, 20});
+    ASSERT_TRUE(hovered->hover());
+    QTest::qWait(4 * CMybutton::kHoverCheckMs);
+    EXPECT_TRUE(hovered->hover());
+    moveTo({150, 80});  // off the button, still in the window
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !hovered->hover(); }, 5000));
+}
+
 }  // namespace
 }  // namespace zorvane
