@@ -56,6 +56,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     };
     for (const auto& text : texts) {
         text.label.setObjectName(QLatin1String(text.id));
+        text.label.setTextFormat(Qt::PlainText);
         text.label.setText(text.text);
         text.label.setGeometry(kTextLeft, text.y, kTextWidth, 18);
     }

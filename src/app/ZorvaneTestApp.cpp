@@ -21,7 +21,7 @@ int RunZorvaneTestApp(int argc, char** argv, const AppPlatform& platform)
     QApplication::setApplicationName(QStringLiteral("Zorvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("Zorvane"));
     QApplication::setWindowIcon(ProgramIconSet());
-    return RunMainWindow(platform, [](const QString& text) { QMessageBox::warning(nullptr, QStringLiteral("Zorvane"), text); });
+    return RunMainWindow(platform, [](const QString& text) { FrameInUseBox(text)->exec(); });
 }
 
 int RunMainWindow(const AppPlatform& platform, const std::function<void(const QString&)>& tellFrameInUse)
@@ -41,6 +41,13 @@ QString FrameInUseText(const std::string& holderProgram)
 {
     const QString holder = holderProgram.empty() ? QStringLiteral("另一个程序") : QString::fromStdString(holderProgram);
     return QStringLiteral("触摸框正在被 %1 使用, 请等它结束后再启动本程序。").arg(holder);
+}
+
+std::unique_ptr<QMessageBox> FrameInUseBox(const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Zorvane"), text);
+    box->setTextFormat(Qt::PlainText);  // the holder's name comes from the lock file
+    return box;
 }
 
 bool DisplayAvailable()

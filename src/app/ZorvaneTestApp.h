@@ -5,7 +5,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class QMessageBox;
 
 namespace zorvane {
 
@@ -21,6 +24,8 @@ int RunMainWindow(const AppPlatform& platform, const std::function<void(const QS
 
 // What the program says before it ends because `holderProgram` (e.g. zorvanectl) has the frame.
 QString FrameInUseText(const std::string& holderProgram);
+// The warning box that says `text`, shown as plain text.
+std::unique_ptr<QMessageBox> FrameInUseBox(const QString& text);
 
 // Whether a window can be shown at all: a display is named or a Qt platform is chosen.
 bool DisplayAvailable();

@@ -26,11 +26,13 @@ struct Invocation {
 };
 
 // Where a command writes: results to `out`, messages and progress to `err`. `terminal` is whether
-// `err` is a terminal, where progress is drawn as a bar rather than as lines.
+// `err` is a terminal, where progress is drawn as a bar rather than as lines; `outTerminal` whether
+// `out` is one, where the results' control characters are shown escaped.
 struct CliIo {
     std::ostream& out;
     std::ostream& err;
     bool terminal = false;
+    bool outTerminal = false;
 };
 
 struct OptionSpec {

@@ -1,6 +1,7 @@
 #include "cli/Zorvanectl.h"
 
 #include "cli/Arguments.h"
+#include "cli/TerminalText.h"
 #include "platform/linux/FrameLock.h"
 
 #include <array>
@@ -93,7 +94,11 @@ Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const Comman
 
 void Emit(const Invocation& invocation, CliIo& io, const JsonValue& result)
 {
-    io.out << (invocation.json ? ToJson(result) + "\n" : ToText(result)) << std::flush;
+    if (invocation.json)
+        io.out << ToJson(result) << "\n";
+    else
+        io.out << (io.outTerminal ? TerminalSafe(ToText(result)) : ToText(result));
+    io.out << std::flush;
 }
 
 int RunZorvanectl(const std::vector<std::string>& args, CliIo& io, const CliPlatforms& platforms)

@@ -24,6 +24,6 @@ int main(int argc, char** argv)
         return LinkPlatform{std::make_shared<SimulatedHidBackend>(), std::make_shared<ProcProcessList>(),
                             OwnExecutableName()};
     };
-    cli::CliIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+    cli::CliIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1, isatty(STDOUT_FILENO) == 1};
     return cli::RunZorvanectl({argv + 1, argv + argc}, io, platforms);
 }

@@ -122,6 +122,7 @@ void CCalibrationDlg::PlaceTexts()
         text.setGeometry(place.rect);
         text.setAlignment(place.alignment | Qt::AlignVCenter);
         text.setFont(textFont_);
+        text.setTextFormat(Qt::PlainText);  // file names and frame data are shown as they are
     }
     texts_[kMessageSlot].setPalette(message);
 }

@@ -115,6 +115,7 @@ void CUpdateFirmDlg::PlaceTexts()
         text.setGeometry(kStaticTexts[index].rect);
         text.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         text.setFont(textFont_);
+        text.setTextFormat(Qt::PlainText);  // file names and frame data are shown as they are
     }
 }
 

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "widgets/Artwork.h"
 #include "app/CAboutDlg.h"
+#include "app/ZorvaneTestApp.h"
 #include "pages/CAdvancecdDlg.h"
 #include "pages/CCalViewDlg.h"
 #include "pages/CDrawDlg.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +152,24 @@ TEST_F(OnMainWindow, AltKeysArriveAsHotKeys)
     QTest::keyClick(window.get(), Qt::Key_D, Qt::AltModifier);
     EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kColumnCharts);
     EXPECT_EQ(calls, (Strings{"stopAcquisition", "stopAcquisition", "startAcquisition"}));
+}
+
+// File names, frame data and the lock holder's name are shown as they are, never read as markup.
+TEST_F(OnMainWindow, EveryLabelShowsItsTextAsItIs)
+{
+    CAboutDlg about(window.get());
+    for (const QWidget* owner : {static_cast<QWidget*>(window.get()), static_cast<QWidget*>(&about)}) {
+        for (const QLabel* label : owner->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull()) {  // every label but the About box's icon
+                EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+            }
+        }
+    }
+    const auto box = FrameInUseBox(FrameInUseText("<b>zorvanectl</b>"));
+    const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("<b>zorvanectl</b>")));
 }
 
 // The hot keys are the program's, not the main window's: they act from every window of the program,

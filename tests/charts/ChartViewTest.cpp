@@ -79,12 +79,13 @@ TEST_F(ChartView, TheIdleWorkerDrawsTheEmptyChartAndThePaintShowsIt)
     EXPECT_EQ(view->grab().toImage().pixel(400, 262), kInk) << "the view shows the worker's frame";
 }
 
+// Each right double-click forgets the column: turned on again over no column, the cursor shows none,
+// not the one it showed last, until the mouse moves over one.
 TEST_F(ChartView, TheCursorShowsNoColumnUntilTheMouseMovesOverOne)
 {
     StartAcquiring();
     QTest::mouseDClick(view.get(), Qt::RightButton, {}, QPoint(300, 30));
     ASSERT_TRUE(cursorMode());
-    EXPECT_EQ(view->chart().cursor().index, 0);
     QTest::mouseMove(view.get(), QPoint(4 * 10 + 3, 200));
     EXPECT_EQ(view->chart().cursor(), (CursorColumn{ScanAxis::X, 11}));
     QTest::mouseMove(view.get(), QPoint(4 * 10 + 3, 450));
@@ -94,6 +95,12 @@ TEST_F(ChartView, TheCursorShowsNoColumnUntilTheMouseMovesOverOne)
 
     QTest::mouseDClick(view.get(), Qt::RightButton, {}, QPoint(4 * 10 + 3, 450));
     EXPECT_FALSE(cursorMode());
+    EXPECT_EQ(view->chart().cursor().index, 0);
+    QTest::mouseDClick(view.get(), Qt::RightButton, {}, QPoint(300, 30));  // above the columns
+    ASSERT_TRUE(cursorMode());
+    EXPECT_EQ(view->chart().cursor().index, 0);
+    QTest::mouseMove(view.get(), QPoint(4 * 10 + 3, 450));
+    EXPECT_EQ(view->chart().cursor(), (CursorColumn{ScanAxis::Y, 11}));
 }
 
 TEST_F(ChartView, ALeftDoubleClickOnTheParametersReadsTheIdentificationAndElsewhereWhileIdleDoesNothing)

@@ -47,18 +47,22 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    // The program on `backend`, as `zorvanectl --simulated ARGS` runs it, on a thread of its own.
-    std::future<int> Start(std::vector<std::string> args)
+    // The program on `backend`, as `zorvanectl --simulated ARGS` runs it, on a thread of its own, its
+    // results going to a terminal when `outTerminal`.
+    std::future<int> Start(std::vector<std::string> args, bool outTerminal = false)
     {
         args.insert(args.begin(), "--simulated");
-        return std::async(std::launch::async, [this, args] {
-            cli::CliIo io{out, err, false};
+        return std::async(std::launch::async, [this, args, outTerminal] {
+            cli::CliIo io{out, err, false, outTerminal};
             const auto platform = [this] { return testing::PlatformWithoutThrottle(backend); };
             return cli::RunZorvanectl(args, io, {platform, platform});
         });
     }
 
-    int RunToEnd(std::vector<std::string> args) { return Start(std::move(args)).get(); }
+    int RunToEnd(std::vector<std::string> args, bool outTerminal = false)
+    {
+        return Start(std::move(args), outTerminal).get();
+    }
 
     FrameState State() const { return backend->frame().state(); }
 
@@ -69,6 +73,20 @@ protected:
 private:
     std::filesystem::path folder_;
 };
+
+// A frame's strings reach a terminal with their control characters shown, not obeyed; a pipe gets
+// them as the frame sent them.
+TEST_F(ZorvanectlFault, OnATerminalTheFramesControlCharactersAreShownEscaped)
+{
+    FrameState state = State();
+    state.identity.modelName = "ZV\x1b]0;owned\x07\rX";
+    backend->frame().SetState(state);
+    ASSERT_EQ(RunToEnd({"info"}, true), 0) << err.str();
+    EXPECT_NE(out.str().find("model: ZV\\x1b]0;owned\\x07\\x0dX\n"), std::string::npos) << out.str();
+    out.str("");
+    ASSERT_EQ(RunToEnd({"info"}), 0) << err.str();
+    EXPECT_NE(out.str().find("model: ZV\x1b]0;owned\x07\rX\n"), std::string::npos) << out.str();
+}
 
 TEST_F(ZorvanectlFault, FirmwareUpdateSurvivesOneUnplugDuringTheTransfer)
 {

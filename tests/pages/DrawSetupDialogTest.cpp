@@ -191,15 +191,18 @@ TEST_F(DrawSetupDialogTest, PaintsItsFrameTitleLinesTextsAndControlColours)
     EXPECT_TRUE(HasInk(picture, {40, 60, 100, 20}));
     EXPECT_TRUE(HasInk(picture, {250, 60, 100, 20}));
 
+    // Each radio on its own colour, the grid box on green, as they show on screen.
     const QImage shown = dialog.grab().toImage();
-    for (int id :
-         {Dialog::kRedRadio, Dialog::kGreenRadio, Dialog::kYellowRadio, Dialog::kBlueRadio, Dialog::kGridBox}) {
-        const auto& control = ControlOf<QWidget>(dialog, id);
-        const QColor expected = control.palette().color(QPalette::Window);
-        EXPECT_EQ(shown.pixelColor(control.geometry().right() - 1, control.geometry().top() + 1), expected) << id;
+    const struct {
+        int id;
+        QColor colour;
+    } controls[] = {{Dialog::kRedRadio, QColor(240, 64, 30)},    {Dialog::kGreenRadio, QColor(92, 193, 24)},
+                    {Dialog::kYellowRadio, QColor(250, 138, 18)}, {Dialog::kBlueRadio, QColor(25, 134, 199)},
+                    {Dialog::kGridBox, QColor(92, 193, 24)}};
+    for (const auto& [id, colour] : controls) {
+        const QRect area = ControlOf<QWidget>(dialog, id).geometry();
+        EXPECT_EQ(shown.pixelColor(area.right() - 1, area.top() + 1), colour) << id;
     }
-    EXPECT_EQ(ControlOf<QWidget>(dialog, Dialog::kYellowRadio).palette().color(QPalette::Window), palette::kOrange);
-    EXPECT_EQ(ControlOf<QWidget>(dialog, Dialog::kGridBox).palette().color(QPalette::Window), palette::kGreen);
 }
 
 }  // namespace

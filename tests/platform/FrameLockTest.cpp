@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <optional>
 
 namespace zorvane {
@@ -41,12 +43,21 @@ TEST_F(FrameLockTest, SecondHolderLearnsWhoHasTheFrameUntilItIsReleased)
     EXPECT_EQ(FrameLock(kSimulatedFrameLock, "zorvanectl").state(), FrameLock::State::Acquired);
 }
 
-TEST_F(FrameLockTest, PlantedLinkIsNotFollowed)
+TEST_F(FrameLockTest, PlantedLinksAreNotFollowed)
 {
     const std::filesystem::path target = folder_ / "elsewhere";
     std::filesystem::create_symlink(target, SingleInstanceLockPath(kHidrawFrameLock));
     EXPECT_EQ(FrameLock(kHidrawFrameLock, "zorvanectl").state(), FrameLock::State::Unavailable);
     EXPECT_FALSE(std::filesystem::exists(target));
+
+    // A second name of a file that lives elsewhere: neither locked nor written.
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_hard_link(target, SingleInstanceLockPath(kSimulatedFrameLock));
+    EXPECT_EQ(FrameLock(kSimulatedFrameLock, "zorvanectl").state(), FrameLock::State::Unavailable);
+    std::ifstream kept(target);
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "kept");
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +134,34 @@ TEST(HidrawBackendTest, OpensTheNodeBehindACollectionPath)
     EXPECT_NE(backend.Open(node.string()).handle, nullptr);
     EXPECT_EQ(backend.Open(node.string() + "&colour").handle, nullptr);
     EXPECT_EQ(backend.Open((sysfs.DevicesDir() / "hidraw6&col01").string()).handle, nullptr);
+}
+
+// Another program holding the frame's node (another user's, or root's through sudo) keeps it; so does
+// this program's own open handle, until it is closed.
+TEST(HidrawBackendTest, AFrameHeldByAnotherOpenIsNotOpenedUntilItIsLetGo)
+{
+    FakeSysfs sysfs;
+    const auto node = sysfs.DevicesDir() / "hidraw5";
+    fs::create_directories(sysfs.DevicesDir());
+    std::ofstream(node).put('\0');
+    auto backend = sysfs.Backend();
+
+    const int elsewhere = open(node.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(elsewhere, 0);
+    ASSERT_EQ(flock(elsewhere, LOCK_EX | LOCK_NB), 0);
+    const OpenResult refused = backend.Open(node.string());
+    EXPECT_EQ(refused.handle, nullptr);
+    EXPECT_FALSE(refused.accessDenied);
+    close(elsewhere);
+
+    const std::shared_ptr<HidHandle> first = backend.Open(node.string()).handle;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(backend.Open(node.string()).handle, nullptr);
+    const int other = open(node.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
+    close(other);
+    first->Close();  // its descriptor lives on with `first`
+    EXPECT_NE(backend.Open(node.string()).handle, nullptr);
 }
 
 // Only a refusal of this user counts as access denied: the user can fix that (the udev rule, or a login

@@ -136,14 +136,19 @@ TEST_F(SingleInstance, SomethingElsePlantedUnderTheFallbackNameIsNotUsed)
         {"link", [](const std::string& path, const std::string& t) { fs::create_symlink(t, path); }},
         {"fifo", [](const std::string& path, const std::string&) { mkfifo(path.c_str(), 0666); }},
         {"directory", [](const std::string& path, const std::string&) { fs::create_directory(path); }},
+        {"hard link", [](const std::string& path, const std::string& t) {
+             close(open(t.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+             fs::create_hard_link(t, path);
+         }},
     };
     for (const auto& c : cases) {
         const std::string name = UniqueName(c.what);
         const std::string path = SingleInstanceLockPath(name);
         c.plant(path, target);
         EXPECT_EQ(AcquireSingleInstanceLock(name), InstanceLock::Unavailable) << c.what;
-        EXPECT_FALSE(fs::exists(target)) << c.what;
+        EXPECT_EQ(fs::exists(target), std::string(c.what) == "hard link") << c.what;
         fs::remove(path);
+        fs::remove(target);
     }
 }
 

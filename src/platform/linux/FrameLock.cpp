@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -14,12 +13,6 @@ namespace zorvane {
 namespace {
 
 constexpr std::size_t kHolderMax = 128;
-
-bool OwnRegularFile(int fd)
-{
-    struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid();
-}
 
 std::string ReadHolder(int fd)
 {
@@ -44,13 +37,9 @@ void WriteHolder(int fd, const std::string& program)
 
 FrameLock::FrameLock(const std::string& name, const std::string& program)
 {
-    const int fd = open(SingleInstanceLockPath(name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = OpenLockFile(SingleInstanceLockPath(name), O_RDWR);
     if (fd < 0)
         return;
-    if (!OwnRegularFile(fd)) {
-        close(fd);
-        return;
-    }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         fd_ = fd;
         state_ = State::Acquired;

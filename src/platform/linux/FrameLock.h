@@ -12,7 +12,7 @@ inline constexpr const char* kSimulatedFrameLock = "ZORVANE-FRAME-SIMULATED";
 // Keeps the window program and zorvanectl off one frame at the same time: whoever holds the lock owns
 // the frame, the other one says so and ends instead of interleaving transactions with it. It lives
 // beside the single-instance lock (SingleInstanceLockPath, so XDG_RUNTIME_DIR decides where) with the
-// same care: a link is not followed, only a regular file of this user counts. The holder writes its
+// same care (OpenLockFile): only a regular file of this user under this one name counts. The holder writes its
 // program name and process id into the file, so the refused side can tell who has the frame.
 // The kernel drops the lock when the holder ends, however it ends.
 class FrameLock {

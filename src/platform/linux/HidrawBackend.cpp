@@ -6,6 +6,7 @@
 #include "platform/linux/UdevHidrawLister.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -126,6 +127,12 @@ OpenResult HidrawBackend::Open(const std::string& path)
     const int fd = open_(std::string(DevnodeOf(path)).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {nullptr, errno == EACCES || errno == EPERM};
+    // One program talks to a frame at a time, whoever runs it: the lock on the node itself reaches
+    // other users and root, whose runtime folders (and frame locks) are their own.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return {};
+    }
     return {HidrawHandle::Adopt(fd)};
 }
 

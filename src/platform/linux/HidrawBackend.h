@@ -35,7 +35,8 @@ public:
     std::vector<std::string> ListInterfaces() override;
     std::optional<HidAttributes> GetAttributes(const std::string& path) override;
     // Access is denied when open fails with EACCES or EPERM: no udev rule gives this user the node, or
-    // the user is not logged in at the seat (over SSH, say).
+    // the user is not logged in at the seat (over SSH, say). A node another open holds (flock) is not
+    // opened: the handle keeps that lock until it is closed.
     OpenResult Open(const std::string& path) override;
 
 private:

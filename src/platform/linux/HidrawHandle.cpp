@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ HidrawHandle::HidrawHandle(int fd, int wakeFd, WriteCall write)
     , writer_(fd_, std::move(write))
 {
 }
+
+HidrawHandle::~HidrawHandle() { Close(); }
 
 HidrawHandle::Readiness HidrawHandle::WaitFor(short events, std::optional<Clock::time_point> deadline) const
 {
@@ -123,6 +126,9 @@ void HidrawHandle::Close()
 {
     if (closed_.exchange(true))
         return;
+    // The node's lock (HidrawBackend::Open) goes now, not when the last thread lets go of the
+    // descriptor, so the next open of the frame, this program's own included, finds it free.
+    flock(fd_->get(), LOCK_UN);
     writer_.Close();
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(wakeFd_.get(), &one, sizeof one);

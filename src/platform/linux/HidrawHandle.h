@@ -27,6 +27,8 @@ public:
 
     // Owns both descriptors.
     HidrawHandle(int fd, int wakeFd, WriteCall write);
+    // Closes the handle (the writer thread may hold the descriptor a little longer).
+    ~HidrawHandle() override;
     HidrawHandle(const HidrawHandle&) = delete;
     HidrawHandle& operator=(const HidrawHandle&) = delete;
 

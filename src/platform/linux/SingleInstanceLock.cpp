@@ -18,19 +18,24 @@ std::string SingleInstanceLockPath(const std::string& name)
     return "/tmp/" + name + "-" + std::to_string(geteuid()) + ".lock";
 }
 
+int OpenLockFile(const std::string& path, int access)
+{
+    const int fd = open(path.c_str(), access | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 InstanceLock AcquireSingleInstanceLock(const std::string& name)
 {
-    // The fallback lives in a directory every user can write to: a link planted under the name is
-    // refused rather than followed, a FIFO cannot block the open, and a file of another user is not
-    // trusted (its owner could hold it to keep this program from starting).
-    const int fd = open(SingleInstanceLockPath(name).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    const int fd = OpenLockFile(SingleInstanceLockPath(name), O_RDONLY);
     if (fd < 0)
         return InstanceLock::Unavailable;
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-        close(fd);
-        return InstanceLock::Unavailable;
-    }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return InstanceLock::Acquired;  // fd stays open: the lock lasts as long as this process
     const bool heldElsewhere = errno == EWOULDBLOCK;
