@@ -1,7 +1,7 @@
 #include "widgets/Artwork.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
-#include "widgets/Fonts.h"
+#include "paint/Fonts.h"
 
 #include <QColor>
 #include <QFontMetricsF>
