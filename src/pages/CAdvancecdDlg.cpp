@@ -4,10 +4,10 @@
 #include "pages/CDeviceSetUpDlg.h"
 #include "pages/CSimulationDlg.h"
 #include "pages/CUpdateFirmDlg.h"
+#include "paint/Palette.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/DevicePicture.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QColor>
 #include <QPainter>

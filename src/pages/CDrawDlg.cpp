@@ -1,8 +1,8 @@
 #include "pages/CDrawDlg.h"
 
 #include "drawing/DotMode.h"
+#include "paint/Palette.h"
 #include "widgets/DevicePicture.h"
-#include "widgets/Palette.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

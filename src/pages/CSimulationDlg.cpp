@@ -1,8 +1,8 @@
 #include "pages/CSimulationDlg.h"
 
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/DevicePicture.h"
-#include "widgets/Fonts.h"
-#include "widgets/Palette.h"
 #include "widgets/ScreenOfWindow.h"
 
 #include <QGuiApplication>

@@ -5,8 +5,8 @@
 // icons (ArtworkIcons.cpp) the glyphs on them, scenes (ArtworkScenes.cpp) the free pictures; the table
 // (ArtworkResources.cpp) names every numbered bitmap and Artwork.cpp renders and caches them.
 
-#include "widgets/Fonts.h"
-#include "widgets/Palette.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 
 #include <QColor>
 #include <QRectF>

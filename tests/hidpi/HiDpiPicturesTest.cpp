@@ -13,9 +13,9 @@
 #include "pages/CDrawSetupDlg.h"
 #include "pages/CPenTestDlg.h"
 #include "pages/CSaveCaldataDlg.h"
+#include "paint/Palette.h"
 #include "widgets/Artwork.h"
 #include "widgets/DevicePicture.h"
-#include "widgets/Palette.h"
 
 #include <QImage>
 #include <QPixmap>
