@@ -95,12 +95,14 @@ protected:
     std::vector<std::string> calls;
 
 private:
-    void Record(std::string name, std::function<void()>& hook)
+    template <typename Result, typename... Args>
+    void Record(std::string name, std::function<Result(Args...)>& hook)
     {
-        hook = [this, name = std::move(name), page = std::move(hook)] {
+        hook = [this, name = std::move(name), page = std::move(hook)](Args... args) -> Result {
             calls.push_back(name);
             if (page)
-                page();
+                return page(args...);
+            return Result();
         };
     }
 };

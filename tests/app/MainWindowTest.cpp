@@ -201,14 +201,15 @@ TEST_F(OnMainWindow, EveryWayOfClosingStopsTheChartWorkerFirst)
     for (const auto& close : closes) {
         auto closing = NewWindow();
         closing->show();
-        bool visibleWhileStopping = false;
-        closing->hooks().stopChartWorker = [&] {
+        bool visibleWhileStopping = true;
+        closing->hooks().stopChartWorker = [&](std::chrono::steady_clock::time_point) {
             calls.push_back("stopChartWorker");
             visibleWhileStopping = closing->isVisible();
+            return true;
         };
         close(*closing);
         EXPECT_EQ(calls, Strings{"stopChartWorker"});
-        EXPECT_TRUE(visibleWhileStopping);
+        EXPECT_FALSE(visibleWhileStopping) << "the window goes before the frame is put back";
         EXPECT_FALSE(closing->isVisible());
         calls.clear();
     }
