@@ -21,7 +21,7 @@ struct DeviceOperation::Receiver {
     }
 };
 
-DeviceOperation::DeviceOperation(QWidget& page, DeviceThread& thread)
+DeviceOperation::DeviceOperation(QWidget& page, DeviceThread* thread)
     : page_(page), thread_(thread), receiver_(std::make_shared<Receiver>())
 {
     busyTimer_.setSingleShot(true);
@@ -48,7 +48,9 @@ bool DeviceOperation::StartJob(Job job)
         return false;
     running_ = true;
     busyTimer_.start();
-    thread_.Post([job = std::move(job), receiver = receiver_, this]() mutable {
+    if (!thread_)
+        thread_ = &GetDeviceThread();
+    thread_->Post([job = std::move(job), receiver = receiver_, this]() mutable {
         std::function<void()> finish = job();
         // `this` is dereferenced only on the interface thread, through a post the page's end discards.
         receiver->Post([this, finish = std::move(finish)] {

@@ -27,7 +27,8 @@ class DeviceOperation {
 public:
     static constexpr int kBusyCursorMs = 150;
 
-    explicit DeviceOperation(QWidget& page, DeviceThread& thread = GetDeviceThread());
+    // `thread` defaults to the process-wide one, taken at the first Start.
+    explicit DeviceOperation(QWidget& page, DeviceThread* thread = nullptr);
     ~DeviceOperation();
     DeviceOperation(const DeviceOperation&) = delete;
     DeviceOperation& operator=(const DeviceOperation&) = delete;
@@ -56,7 +57,7 @@ private:
     void Finish();
 
     QWidget& page_;
-    DeviceThread& thread_;
+    DeviceThread* thread_;
     QTimer busyTimer_;
     bool running_ = false;
     bool busyShown_ = false;

@@ -19,7 +19,7 @@ void DeviceSetupModel::ReadSettings()
         deviceMode_ = kUnknown;
     rotation_ = deviceRotation_;
     mode_ = deviceMode_ == kUnknown ? kUnknown : deviceMode_ - 1;
-    status_ = rotation ? rotation : reverse ? reverse : mode;
+    status_ = mode ? mode : reverse ? reverse : rotation;
     message_ = status_ == link_status::kOk ? SetupMessage::None : SetupMessage::ReadFailed;
 }
 

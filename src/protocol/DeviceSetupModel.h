@@ -52,7 +52,7 @@ public:
     int deviceRotation() const { return deviceRotation_; }
     int deviceMode() const { return deviceMode_; }
     SetupMessage message() const { return message_; }
-    // The first failure of the last operation, or 0.
+    // The last failure of the last operation, or 0.
     LinkStatus status() const { return status_; }
 
 private:

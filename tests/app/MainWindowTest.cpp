@@ -359,6 +359,7 @@ TEST_F(OnMainWindow, FirmwareUpdateByHotKeysJumpsHomeWhenDone)
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartFirmware);
     EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kAdvancedPage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return PinnedPage() == CZorvaneTestDlg::kHomePage; }, 60000));
+    FinishDeviceWork();
     EXPECT_EQ(firmware.shownProgress(), 100.0f);
     EXPECT_TRUE(window->homePage().connected());
     EXPECT_EQ(window->homePage().deviceInfo().firmwareVersionText, "0320");
@@ -370,6 +371,7 @@ TEST_F(OnMainWindow, DeviceNoticesDuringAFirmwareTransferDoNotDisturbIt)
 {
     GetDeviceChannel().CloseDeviceHandle();
     window->homePage().Redetect();  // on a fresh handle, so the home page knows the interface it opened
+    FinishDeviceWork();
     ASSERT_EQ(window->homePage().deviceInfo().interfacePath, SimulatedHidBackend::kCommandPath);
     backend->SetReenumerationDelay(std::chrono::milliseconds(50));
     backend->SetReplyLatency(std::chrono::milliseconds(1));  // so that the notices come mid-transfer
@@ -385,6 +387,7 @@ TEST_F(OnMainWindow, DeviceNoticesDuringAFirmwareTransferDoNotDisturbIt)
     window->OnDeviceChange({DeviceNotice::Kind::Arrival, SimulatedHidBackend::kBootloaderPath});
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return PinnedPage() == CZorvaneTestDlg::kHomePage; }, 60000));
+    FinishDeviceWork();
     EXPECT_EQ(firmware.shownProgress(), 100.0f);
     EXPECT_TRUE(window->homePage().connected());
     EXPECT_EQ(window->homePage().deviceInfo().firmwareVersionText, "0320");
