@@ -35,6 +35,10 @@ DeviceOperation::DeviceOperation(QWidget& page, DeviceThread* thread)
 
 DeviceOperation::~DeviceOperation()
 {
+    // A page goes while its operation runs only when the program ends without the close sequence (or
+    // in a test): the work may use what lives only as long as the process's statics, so it ends first.
+    if (running_)
+        thread_->WaitIdle();
     std::unique_ptr<QObject> target;
     {
         std::lock_guard guard(receiver_->lock);

@@ -20,7 +20,8 @@ namespace zorvane {
 // and hands its result, by value, to `done` on the interface thread, queued. While it runs the page
 // starts no other (Start returns false; the buttons stay as they are), and after kBusyCursorMs the page
 // shows a busy cursor. A page that is gone gets no result: the result is posted under a lock to an
-// object that dies with this one, and Qt discards the events of an object it deletes.
+// object that dies with this one, and Qt discards the events of an object it deletes. A page that goes
+// while its operation runs waits for the device thread first.
 //
 // Interface thread, apart from what `work` does on the device thread. `work` must not touch the page.
 class DeviceOperation {

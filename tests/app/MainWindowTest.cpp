@@ -55,9 +55,11 @@ private:
     QTimer timer_;
 };
 
-TEST_F(OnMainWindow, StartShowsTheHomePagePinnedAfterTwoDetections)
+// The first detection still runs on the device thread when the home page is shown, so showing it starts
+// no second one.
+TEST_F(OnMainWindow, StartShowsTheHomePagePinnedAfterOneDetection)
 {
-    EXPECT_EQ(IdentityQueries(), 2);
+    EXPECT_EQ(IdentityQueries(), 1);
     EXPECT_EQ(ShownSlots(), std::vector<int>{kHome});
     EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kHomePage);
     EXPECT_EQ(window->deviceConnected(), 1);
@@ -84,6 +86,7 @@ TEST_F(OnMainWindow, EachNavigationButtonShowsItsPageAloneAndStopsAcquisition)
         const int queriesBefore = IdentityQueries();
         calls.clear();
         window->button(c.button)->click();
+        FinishDeviceWork();
         EXPECT_EQ(ShownSlots(), c.shown) << c.button;
         EXPECT_EQ(PinnedPage(), c.page) << c.button;
         EXPECT_EQ(calls, Strings{"stopAcquisition"}) << c.button;
@@ -242,10 +245,12 @@ TEST_F(OnMainWindow, TheLightFollowsTheConnectionCallback)
     EXPECT_EQ(light(), connected);
     backend->Unplug();
     window->homePage().Redetect();
+    FinishDeviceWork();
     EXPECT_EQ(window->deviceConnected(), 0);
     EXPECT_EQ(light(), notConnected);
     backend->Replug();
     window->homePage().Redetect();
+    FinishDeviceWork();
     EXPECT_EQ(window->deviceConnected(), 1);
     EXPECT_EQ(light(), connected);
 }
@@ -259,6 +264,7 @@ TEST_F(OnMainWindow, TheChartHotKeysDriveThePanelAndTheFrame)
     constexpr int kGenerousMs = 10000;
 
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+    FinishDeviceWork();
     EXPECT_TRUE(panel.running());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame().scanMode; }, kGenerousMs));
     window->OnHotKey(CZorvaneTestDlg::kHotKeyInitialiseChart);
@@ -268,12 +274,14 @@ TEST_F(OnMainWindow, TheChartHotKeysDriveThePanelAndTheFrame)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame().scanMode; }, kGenerousMs));
 
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+    FinishDeviceWork();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().scanMode; }, kGenerousMs));
     window->ShowPage(CZorvaneTestDlg::kPenTestPage);
     EXPECT_FALSE(panel.running()) << "a page switch stops acquisition";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame().scanMode; }, kGenerousMs));
 
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+    FinishDeviceWork();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().scanMode; }, kGenerousMs));
     window->CloseSequence();
     EXPECT_FALSE(frame().scanMode) << "closed only once the chart worker has switched scan mode off";
@@ -293,6 +301,7 @@ TEST_F(OnMainWindow, TheDrawButtonAndAltAOpenTheDrawingTest)
     DrawingTestEnder drawingTests;
     for (const auto& open : ways) {
         window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+        FinishDeviceWork();
         ASSERT_TRUE(panel.running());
         open();
         EXPECT_FALSE(panel.running());
