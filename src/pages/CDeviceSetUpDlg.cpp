@@ -1,10 +1,10 @@
 #include "pages/CDeviceSetUpDlg.h"
 
 #include "pages/LinkLoss.h"
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QPainter>
 #include <QPalette>

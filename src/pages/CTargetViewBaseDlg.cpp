@@ -3,8 +3,8 @@
 #include "calibration/TouchHold.h"
 #include "pages/CSaveCaldataDlg.h"
 #include "pages/LinkLoss.h"
+#include "paint/Palette.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/Palette.h"
 #include "widgets/ScreenOfWindow.h"
 
 #include <QCloseEvent>
