@@ -288,6 +288,27 @@ TEST_F(OnMainWindow, TheChartHotKeysDriveThePanelAndTheFrame)
     EXPECT_EQ(frame().led, 1);
 }
 
+// A frame that stops answering while the chart reads keeps the close sequence waiting longer than its
+// allowance: the process is ended then (the window went at once); a frame that answers never is.
+TEST_F(OnMainWindow, OnlyAFrameThatKeepsTheCloseWaitingEndsTheProcessEarly)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent frame" : "answering frame");
+        auto closing = NewWindow();
+        bool overrun = false;
+        closing->SetCloseOverrun([&] { overrun = true; });
+        closing->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+        FinishDeviceWork();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend->frame().state().settings.scanMode; }, 10000));
+        if (silent)
+            backend->FailAll(Fault::NoReply());
+        closing->CloseSequence();
+        EXPECT_FALSE(closing->isVisible());
+        EXPECT_EQ(overrun, silent);
+        backend->ClearFaults();
+    }
+}
+
 // The draw button and Alt+A stop acquisition and open the drawing test over the main window's screen
 // with the panel's settings; Esc brings the technician back to the charts, not acquiring.
 TEST_F(OnMainWindow, TheDrawButtonAndAltAOpenTheDrawingTest)
