@@ -1,5 +1,6 @@
 #include "pages/DeviceOperation.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -76,6 +77,15 @@ void DeviceOperation::Finish()
         else
             page_.unsetCursor();
     }
+}
+
+void FinishDeviceWork()
+{
+    DeviceThread& thread = GetDeviceThread();
+    do {
+        thread.WaitIdle();
+        QCoreApplication::sendPostedEvents();
+    } while (!thread.idle());
 }
 
 }  // namespace zorvane

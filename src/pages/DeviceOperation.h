@@ -66,4 +66,9 @@ private:
     std::shared_ptr<Receiver> receiver_;
 };
 
+// Interface thread, where no event loop runs (the screenshot tour, tests): waits until the device thread
+// has run every operation started so far and hands the pages their results; work a result starts
+// finishes too.
+void FinishDeviceWork();
+
 }  // namespace zorvane
