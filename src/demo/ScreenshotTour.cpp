@@ -10,6 +10,7 @@
 #include "pages/CCalibrationDlg.h"
 #include "pages/CColumnNormalDlg.h"
 #include "pages/CColumnZoomDlg.h"
+#include "pages/CDeviceSetUpDlg.h"
 #include "pages/CDrawDlg.h"
 #include "pages/CDrawSetupDlg.h"
 #include "pages/CPenTestDlg.h"
@@ -137,6 +138,11 @@ CAdvancecdDlg& AdvancedPage(CZorvaneTestDlg& window)
 
 CCalibrationDlg& CalibrationPage(CZorvaneTestDlg& window) { return AdvancedPage(window).calibrationPage(); }
 
+CDeviceSetUpDlg& SetupPage(CZorvaneTestDlg& window) { return AdvancedPage(window).setupPage(); }
+
+// The status code with which a frame refuses a setting it cannot take.
+constexpr std::uint8_t kRefusedSetting = 0x83;
+
 // A pen-tray report from the frame, shown once the page's timer has taken it.
 void ReportPenTray(CZorvaneTestDlg& window, SimulatedHidBackend& frame, const std::array<std::uint8_t, 6>& slots)
 {
@@ -149,6 +155,7 @@ void ReportPenTray(CZorvaneTestDlg& window, SimulatedHidBackend& frame, const st
 void ClickCalibrationButton(CZorvaneTestDlg& window, int id)
 {
     CalibrationPage(window).findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id))->click();
+    FinishDeviceWork();
 }
 
 // The calibration page's file dialogs answer with whatever path the tour sets in `chosen`.
@@ -442,6 +449,11 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
         {"24-calibration-connect-device", unplugged(CCalibrationDlg::kTwoPointButton)},
         {"25-calibration-import-failed", unplugged(CCalibrationDlg::kImportButton)},
         {"26-calibration-reset-failed", unplugged(CCalibrationDlg::kResetButton)},
+        {"50-calibration-kind-not-read",
+         [&frame](CZorvaneTestDlg& w) {
+             frame.Unplug();
+             CalibrationPage(w).QueryKind();
+         }},
         {"40-device-setup",
          [&frame](CZorvaneTestDlg& w) {
              frame.Replug();
@@ -457,9 +469,21 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              frame.Unplug();
              AdvancedPage(w).button(CAdvancecdDlg::kSetupPage).click();
          }},
+        {"49-device-setup-change-refused",
+         [&frame](CZorvaneTestDlg& w) {
+             frame.Replug();
+             AdvancedPage(w).button(CAdvancecdDlg::kSetupPage).click();
+             FinishDeviceWork();
+             frame.FailAll(Fault::StatusReply(kRefusedSetting));
+             SetupPage(w).ApplyRotation(2);
+             FinishDeviceWork();
+             frame.ClearFaults();
+         }},
     };
+    FinishDeviceWork();
     for (const Shot& shot : shots) {
         shot.setUp(window);
+        FinishDeviceWork();
         QCoreApplication::processEvents();
         const QString file = target.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
         if (window.grab().save(file))

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -62,17 +63,38 @@ void CHomeDlg::OnInitDialog()
     Redetect();
 }
 
+struct CHomeDlg::Detection {
+    LinkStatus status = link_status::kOk;
+    DeviceInfo info;
+    bool accessRefused = false;
+};
+
 void CHomeDlg::Redetect()
 {
-    const bool found = QueryDeviceInfo(GetDeviceProtocol(), deviceInfo_) == link_status::kOk;
-    accessRefused_ = !found && GetDeviceChannel().lastScanRefusedAccess();
-    EnterState(found);
+    operation_.Start(
+        [info = deviceInfo_] {
+            Detection detection{.info = info};
+            detection.status = QueryDeviceInfo(GetDeviceProtocol(), detection.info);
+            detection.accessRefused = detection.status != link_status::kOk && GetDeviceChannel().lastScanRefusedAccess();
+            return detection;
+        },
+        [this](const Detection& detection) { ShowDetection(detection); });
+}
+
+void CHomeDlg::ShowDetection(const Detection& detection)
+{
+    deviceInfo_ = detection.info;
+    accessRefused_ = detection.accessRefused;
+    EnterState(detection.status == link_status::kOk);
+    if (std::exchange(detectAgain_, false))
+        Redetect();
 }
 
 void CHomeDlg::OnDeviceChange(const DeviceNotice& notice)
 {
     switch (notice.kind) {
     case DeviceNotice::Kind::Arrival:
+        detectAgain_ = operation_.running();
         Redetect();
         return;
     case DeviceNotice::Kind::Removal:
@@ -80,7 +102,7 @@ void CHomeDlg::OnDeviceChange(const DeviceNotice& notice)
             return;
         accessRefused_ = false;
         EnterState(false);
-        CloseNormalDevice(GetDeviceProtocol());
+        GetDeviceThread().Post([] { CloseNormalDevice(GetDeviceProtocol()); });
         return;
     }
 }

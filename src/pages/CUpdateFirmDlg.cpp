@@ -181,12 +181,19 @@ void CUpdateFirmDlg::Start(ResultLine result)
         return;  // a transfer runs
     ResetStatus(result);
     searching_ = QFileInfo(texts_[kPathSlot].text()).isFile();
-    if (searching_)
+    if (searching_) {
+        if (!hold_)
+            hold_.emplace(GetDeviceProtocol());
+        ++searchNumber_;
         searchTimer_.start();
-    else
+    } else {
         SetText(kDetectSlot, QStringLiteral("固件文件不存在, 请重新选择。"));
+        EndUpdate();
+    }
     ShowStageColours();
 }
+
+void CUpdateFirmDlg::EndUpdate() { hold_.reset(); }
 
 void CUpdateFirmDlg::StopSearch()
 {
@@ -195,6 +202,8 @@ void CUpdateFirmDlg::StopSearch()
         return;
     ResetStatus(ResultLine::Clear);
     searchTimer_.stop();
+    ++searchNumber_;  // a probe under way is forgotten
+    EndUpdate();
 }
 
 void CUpdateFirmDlg::ToggleAutoJump()
@@ -212,12 +221,36 @@ void CUpdateFirmDlg::ToggleAutoJump()
 
 bool CUpdateFirmDlg::autoJump() const { return buttons_[kAutoJumpSlot].pinned(); }
 
+struct CUpdateFirmDlg::Probe {
+    bool answered = false;
+    std::int32_t bootloaderVersion = 0;
+    LinkStatus prepared = link_status::kOk;
+};
+
 void CUpdateFirmDlg::SearchTick()
 {
-    // The frame restarts into its bootloader instead of answering, so the result says nothing.
-    SendCommand(GetDeviceProtocol(), commands::EnterBootloader());
-    FirmwareUpdater& updater = GetFirmwareUpdater();
-    if (updater.ProbeBootloader() != link_status::kOk) {
+    probe_.Start(
+        [path = ToFilesystemPath(texts_[kPathSlot].text())] {
+            // The frame restarts into its bootloader instead of answering, so the result says nothing.
+            SendPastHold(GetDeviceProtocol(), commands::EnterBootloader());
+            FirmwareUpdater& updater = GetFirmwareUpdater();
+            Probe probe;
+            probe.answered = updater.ProbeBootloader() == link_status::kOk;
+            if (probe.answered) {
+                probe.bootloaderVersion = updater.ReadBootloaderVersion();
+                probe.prepared = updater.PrepareImage(path);
+            }
+            return probe;
+        },
+        [this, search = searchNumber_](const Probe& probe) {
+            if (search == searchNumber_ && searchTimer_.isActive())
+                ShowProbe(probe);
+        });
+}
+
+void CUpdateFirmDlg::ShowProbe(const Probe& probe)
+{
+    if (!probe.answered) {
         SetText(kDetectSlot, kDetecting + NextProbeDots(probeDots_));
         return;
     }
@@ -225,13 +258,14 @@ void CUpdateFirmDlg::SearchTick()
     detected_ = true;
     SetText(kDetectSlot, kDetecting + kAllDots);
     SetText(kVersionSlot, QString::asprintf("设备连接成功, BOOTLOAD版本号:0x%4x  . . .",
-                                            static_cast<unsigned>(updater.ReadBootloaderVersion())));
+                                            static_cast<unsigned>(probe.bootloaderVersion)));
     matched_ = false;
-    const LinkStatus status = updater.PrepareImage(ToFilesystemPath(texts_[kPathSlot].text()));
-    if (status == link_status::kOk)
+    if (probe.prepared == link_status::kOk) {
         BeginTransfer();
-    else
-        SetText(kMatchSlot, PrepareFailureText(status));
+    } else {
+        SetText(kMatchSlot, PrepareFailureText(probe.prepared));
+        EndUpdate();
+    }
     ShowStageColours();
 }
 
@@ -270,6 +304,7 @@ void CUpdateFirmDlg::OnTransferEnded(LinkStatus status)
         Start(ResultLine::Keep);
     } else {
         retryCount_ = 0;
+        EndUpdate();
     }
 }
 

@@ -8,10 +8,11 @@
 
 namespace zorvane {
 
-// One request of the command table and the time-out it is sent with.
+// One request of the command table, the time-out it is sent with, and the request bytes its reply repeats.
 struct Command {
     Report request{};
     int timeoutMs = 400;
+    ReplyEcho echo{};
 };
 
 // Command bytes (request byte 1).

@@ -19,7 +19,7 @@ LinkStatus DeviceProtocol::Exchange(const Command& command, Report& reply)
     reply.fill(0);
     if (heldBack())
         return link_status::kBusy;
-    return channel.load()->Transact(command.timeoutMs, command.request, reply);
+    return channel.load()->Transact(command.timeoutMs, command.request, reply, command.echo);
 }
 
 DeviceProtocol& GetDeviceProtocol()

@@ -155,7 +155,7 @@ FirmwareUpdater::LoadedImage FirmwareUpdater::LoadCheckedImage(const std::filesy
 LinkStatus FirmwareUpdater::Exchange(const Command& command, Report& reply)
 {
     reply.fill(0);
-    return channel_.load()->Transact(command.timeoutMs, command.request, reply);
+    return channel_.load()->Transact(command.timeoutMs, command.request, reply, command.echo);
 }
 
 namespace {

@@ -22,12 +22,13 @@ class HomePage : public OnMainWindow {
 protected:
     CHomeDlg& home() { return window->homePage(); }
 
-    // After start the second detection found the interface open, so it names no path; a detection on a
-    // closed handle opens the interface and names it.
+    // A detection on the open interface names no path; one on a closed handle opens the interface and
+    // names it.
     void DetectOnAFreshHandle()
     {
         GetDeviceChannel().CloseDeviceHandle();
         home().Redetect();
+        FinishDeviceWork();
         ASSERT_EQ(home().deviceInfo().interfacePath, SimulatedHidBackend::kCommandPath);
     }
 };
@@ -38,6 +39,7 @@ TEST_F(HomePage, RemovalOfTheOpenedInterfaceShowsNotConnectedAtOnceWhateverTheCa
     const int queries = IdentityQueries();
     window->ShowPage(CZorvaneTestDlg::kPenTestPage);  // notices reach the home page whatever page shows
     window->OnDeviceChange(Removal(QString::fromLatin1(SimulatedHidBackend::kCommandPath).toUpper().toStdString()));
+    FinishDeviceWork();
     EXPECT_FALSE(home().connected());
     EXPECT_EQ(window->deviceConnected(), 0);
     EXPECT_FALSE(GetDeviceChannel().IsOpen());
@@ -51,6 +53,7 @@ TEST_F(HomePage, OtherRemovalsChangeNothing)
                                   std::string(SimulatedHidBackend::kCommandPath) + "0"};
     for (const std::string& path : others) {
         window->OnDeviceChange(Removal(path));
+        FinishDeviceWork();
         EXPECT_TRUE(home().connected()) << path;
         EXPECT_EQ(window->deviceConnected(), 1) << path;
         EXPECT_TRUE(GetDeviceChannel().IsOpen()) << path;
@@ -59,8 +62,11 @@ TEST_F(HomePage, OtherRemovalsChangeNothing)
 
 TEST_F(HomePage, AfterADetectionOnTheOpenInterfaceNoRemovalMatches)
 {
+    home().Redetect();
+    FinishDeviceWork();
     ASSERT_EQ(home().deviceInfo().interfacePath, "");
     window->OnDeviceChange(Removal(SimulatedHidBackend::kCommandPath));
+    FinishDeviceWork();
     EXPECT_TRUE(home().connected());
 }
 
@@ -70,11 +76,13 @@ TEST_F(HomePage, EveryArrivalDetectsAgain)
     int queries = IdentityQueries();
     for (const std::string& path : arrivals) {
         window->OnDeviceChange(Arrival(path));
+        FinishDeviceWork();
         EXPECT_EQ(IdentityQueries(), ++queries) << path;
         EXPECT_TRUE(home().connected()) << path;
     }
     backend->Unplug();
     window->OnDeviceChange(Arrival(SimulatedHidBackend::kUnrelatedPath));
+    FinishDeviceWork();
     EXPECT_FALSE(home().connected());
     EXPECT_EQ(window->deviceConnected(), 0);
 }
@@ -97,6 +105,7 @@ TEST_F(HomePage, TheInformationTableShowsOnlyWhileConnected)
 
     backend->Unplug();
     home().Redetect();
+    FinishDeviceWork();
     const QImage notConnected = home().RenderPicture();
     EXPECT_TRUE(AllOf(notConnected, table, QColor(241, 248, 252)));
     EXPECT_EQ(notConnected.pixel(statePicture), Artwork::Bitmap(555).pixel(115, 20));
@@ -110,6 +119,7 @@ TEST_F(HomePage, AFrameThisUserMayNotOpenGetsALineWithTheFix)
     const auto detect = [this] {
         GetDeviceChannel().CloseDeviceHandle();
         home().Redetect();
+        FinishDeviceWork();
         return home().RenderPicture();
     };
     backend->SetAccessDenied(true);
@@ -167,6 +177,7 @@ TEST(DeviceNotices, ReachTheHomePageOnTheUiThread)
     auto notices = std::make_shared<ThreadedNotices>();
     AppPlatform platform{[backend] { return PlatformWithoutThrottle(backend); }, [notices] { return notices; }};
     MainWindowRun run(platform);
+    FinishDeviceWork();
     ASSERT_TRUE(run.window().homePage().connected());
 
     backend->Unplug();

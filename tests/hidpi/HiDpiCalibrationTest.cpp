@@ -4,6 +4,7 @@
 // at 150 %), and the screen measures, corrects and places its targets there. The loop must still
 // reach every target, and the stored record must report each target on its centre.
 
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "ScaledScreen.h"
 #include "TestApplication.h"
@@ -95,6 +96,7 @@ protected:
             if (!screen->isVisible() || !screen->calibration().session.touch.pressed)
                 return true;
             screen->Tick();
+            FinishDeviceWork();  // a correction written
             const std::optional<ScreenPoint> now = Reported(finger);
             if (now && *now != *shown) {
                 shown = now;

@@ -1,6 +1,7 @@
 // The firmware page on the simulated frame: a whole update through its buttons, the texts of every
 // failure, the dropped-file rule, the automatic restarts, and the page going while its worker runs.
 
+#include "DeviceWork.h"
 #include "ImageFile.h"
 #include "LinkFixtures.h"
 #include "PageControls.h"
@@ -216,6 +217,7 @@ TEST_F(FirmwarePageTest, SearchWithoutABootloaderAnimatesItsDotsUntilStopped)
     const char* const lines[] = {"检测设备  .", "检测设备  . .", "检测设备  . . .", "检测设备", "检测设备  ."};
     for (const char* line : lines) {
         page->SearchTick();
+        FinishDeviceWork();
         EXPECT_EQ(Text(Page::kDetectText), QString::fromUtf8(line));
     }
     EXPECT_TRUE(page->searchTimerActive());
