@@ -5,6 +5,7 @@
 #include "pages/CColumnNormalDlg.h"
 #include "pages/CDrawDlg.h"
 #include "pages/CPenTestDlg.h"
+#include "pages/CTargetViewBaseDlg.h"
 #include "pages/CUpdateFirmDlg.h"
 #include "pages/ColumnSelectDlg.h"
 #include "pages/DeviceThread.h"
@@ -15,6 +16,8 @@
 #include "widgets/ButtonPlacement.h"
 #include "widgets/ProgramIcon.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QColor>
 #include <QKeyEvent>
 #include <QPainter>
@@ -142,6 +145,7 @@ QWidget* CZorvaneTestDlg::CreateAdvancedPage()
     CUpdateFirmDlg* firmware = &advanced->firmwarePage();
     hooks_.startFirmwareUpdate = [firmware] { firmware->StartUpdate(); };
     hooks_.browseFirmware = [firmware] { firmware->BrowseImage(); };
+    hooks_.closeAllowed = [firmware] { return firmware->AllowClose(); };
     // AutoJump asks for what Alt+Q does.
     firmware->SetHomeRequest([this] { OnHotKey(kHotKeyHome); });
     return advanced;
@@ -337,6 +341,36 @@ void CZorvaneTestDlg::RunAboutBox()
 void CZorvaneTestDlg::Minimise() { showMinimized(); }
 
 void CZorvaneTestDlg::CloseSequence() { done(Accepted); }
+
+// A close request of the window system (a window manager's Alt+F4 or close, a taskbar, a logout) is
+// the close button, except while a firmware update is under way: ending then would leave the frame in
+// its bootloader.
+void CZorvaneTestDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (hooks_.closeAllowed && !hooks_.closeAllowed())
+        return;
+    CloseSequence();
+}
+
+// Every other window ends the way its own way out leaves the frame, then the close sequence runs: a
+// target screen gives the frame back the settings its run saved (nothing committed, nothing reset),
+// the modal windows (the save prompt among them, answered with nothing) end their loops, and a
+// firmware transfer stops at its next packet when the page goes.
+void CZorvaneTestDlg::OnTerminationSignal()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* screen = dynamic_cast<CTargetViewBaseDlg*>(window))
+            screen->Abandon();
+    }
+    for (QWidget* window : windows) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog != this && dialog->isVisible() && !dynamic_cast<CTargetViewBaseDlg*>(dialog))
+            dialog->done(QDialog::Rejected);
+    }
+    CloseSequence();
+}
 
 void CZorvaneTestDlg::done(int result)
 {

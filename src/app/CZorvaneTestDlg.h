@@ -89,6 +89,8 @@ public:
     void Minimise();
     // The close button: ends the window through the close sequence (see done()).
     void CloseSequence();
+    // SIGTERM, SIGHUP or SIGINT, on the UI thread: the other windows end, then the close sequence.
+    void OnTerminationSignal();
 
     PageHooks& hooks() { return hooks_; }
     CHomeDlg& homePage() { return homePage_; }
@@ -108,6 +110,7 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct ButtonPlace;

@@ -16,6 +16,9 @@ struct PageHooks {
     std::function<void(int)> showAdvancedSubPage;  // the advanced page's ShowSubPage
     std::function<void()> startFirmwareUpdate;     // the firmware sub-page's start operation (Alt+X)
     std::function<void()> browseFirmware;          // the firmware sub-page's browse operation (Alt+Z)
+    // Whether a close request may end the program now: not while a firmware update is under way,
+    // which the firmware sub-page then says.
+    std::function<bool()> closeAllowed;
     // Ends the chart worker (a pending initialise dropped, scan mode off and LED on sent) and returns
     // once it has left its loop, or at the deadline: whether it has. The first step of every close.
     std::function<bool(std::chrono::steady_clock::time_point deadline)> stopChartWorker;

@@ -4,6 +4,7 @@
 #include "widgets/ProgramIcon.h"
 #include "platform/linux/FrameLock.h"
 #include "platform/linux/SingleInstanceLock.h"
+#include "platform/linux/TerminationSignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -37,6 +38,7 @@ int RunMainWindow(const AppPlatform& platform, const std::function<void(const QS
     MainWindowRun run(platform);
     // The window has gone already; a frame that keeps the close sequence waiting is left as it is.
     run.window().SetCloseOverrun([] { std::_Exit(0); });
+    const TerminationSignals signals([&window = run.window()](int) { window.OnTerminationSignal(); });
     run.window().exec();
     return 0;
 }

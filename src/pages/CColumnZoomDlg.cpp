@@ -2,6 +2,7 @@
 
 #include "signal/StartAcquisition.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -33,6 +34,8 @@ void CColumnZoomDlg::done(int result)
 }
 
 void CColumnZoomDlg::OnLeftDoubleClick(QPoint) { accept(); }
+
+void CColumnZoomDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void CColumnZoomDlg::keyPressEvent(QKeyEvent* event)
 {

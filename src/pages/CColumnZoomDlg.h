@@ -6,7 +6,7 @@ namespace zorvane {
 
 // The column charts over the whole screen that holds the main window, modal, with series of their own
 // and acquiring from the start on the identification read before. Esc or a left double-click closes it
-// once its worker has finished its step; Enter does nothing.
+// once its worker has finished its step; Enter and a close request of the window system do nothing.
 class CColumnZoomDlg : public CTestViewBaseDlg {
 public:
     explicit CColumnZoomDlg(QWidget* parent);
@@ -20,6 +20,7 @@ public:
 protected:
     void OnLeftDoubleClick(QPoint position) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 };
 
 }  // namespace zorvane

@@ -5,6 +5,7 @@
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
 #include "protocol/DeviceProtocol.h"
+#include "protocol/FirmwareUpdater.h"
 #include "widgets/Artwork.h"
 #include "widgets/DevicePicture.h"
 #include "widgets/PageKeyFilter.h"
@@ -67,7 +68,23 @@ struct CHomeDlg::Detection {
     LinkStatus status = link_status::kOk;
     DeviceInfo info;
     bool accessRefused = false;
+    bool inBootloader = false;
 };
+
+namespace {
+
+// Whether the frame answers as its bootloader; the interface is let go again. Not while an update
+// holds the channel: the bootloader is the update's then.
+bool WaitsInBootloader()
+{
+    DeviceProtocol& protocol = GetDeviceProtocol();
+    if (protocol.heldBack() || GetFirmwareUpdater().ProbeBootloader() != link_status::kOk)
+        return false;
+    CloseNormalDevice(protocol);
+    return true;
+}
+
+}  // namespace
 
 void CHomeDlg::Redetect()
 {
@@ -76,6 +93,7 @@ void CHomeDlg::Redetect()
             Detection detection{.info = info};
             detection.status = QueryDeviceInfo(GetDeviceProtocol(), detection.info);
             detection.accessRefused = detection.status != link_status::kOk && GetDeviceChannel().lastScanRefusedAccess();
+            detection.inBootloader = detection.status != link_status::kOk && !detection.accessRefused && WaitsInBootloader();
             return detection;
         },
         [this](const Detection& detection) { ShowDetection(detection); });
@@ -85,6 +103,7 @@ void CHomeDlg::ShowDetection(const Detection& detection)
 {
     deviceInfo_ = detection.info;
     accessRefused_ = detection.accessRefused;
+    inBootloader_ = detection.inBootloader;
     EnterState(detection.status == link_status::kOk);
     if (std::exchange(detectAgain_, false))
         Redetect();
@@ -101,6 +120,7 @@ void CHomeDlg::OnDeviceChange(const DeviceNotice& notice)
         if (Text(notice.interfacePath).compare(Text(deviceInfo_.interfacePath), Qt::CaseInsensitive) != 0)
             return;
         accessRefused_ = false;
+        inBootloader_ = false;
         EnterState(false);
         GetDeviceThread().Post([] { CloseNormalDevice(GetDeviceProtocol()); });
         return;
@@ -127,7 +147,9 @@ QImage CHomeDlg::RenderPicture() const
     if (connected_)
         PaintInformationTable(painter);
     else if (accessRefused_)
-        PaintAccessHint(painter);
+        PaintHint(painter, QStringLiteral("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录"));
+    else if (inBootloader_)
+        PaintHint(painter, QStringLiteral("触摸框在引导程序中等待固件：请在“固件更新”页重新更新固件"));
     return picture;
 }
 
@@ -160,10 +182,9 @@ void CHomeDlg::PaintInformationTable(QPainter& painter) const
 }
 
 // One line under the state picture: what keeps the frame out of reach and how to fix it (the README's
-// installation puts the rule in place).
-void CHomeDlg::PaintAccessHint(QPainter& painter) const
+// installation puts the rule in place; the firmware page recovers a frame left in its bootloader).
+void CHomeDlg::PaintHint(QPainter& painter, const QString& hint) const
 {
-    const QString hint = QStringLiteral("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录");
     painter.setFont(rowFont_);
     const int width = QFontMetrics(rowFont_).horizontalAdvance(hint);
     DrawCellText(painter, kStatePictureX + (kStatePictureWidth - width) / 2, kAccessHintY, hint);

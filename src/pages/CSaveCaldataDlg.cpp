@@ -9,6 +9,7 @@
 #include "widgets/DevicePicture.h"
 #include "widgets/PageKeyFilter.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
 namespace zorvane {
@@ -58,6 +59,8 @@ QImage CSaveCaldataDlg::RenderPicture() const
     DrawCellText(painter, 50, 80, QStringLiteral("是否保存校准数据?"));
     return picture;
 }
+
+void CSaveCaldataDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
 
 void CSaveCaldataDlg::paintEvent(QPaintEvent*)
 {

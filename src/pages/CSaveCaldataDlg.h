@@ -8,8 +8,8 @@
 namespace zorvane {
 
 // The prompt that ends a calibration run: a caption-less modal popup asking "是否保存校准数据?". Its
-// three buttons end it with the save_answer results 1 "是", 7 "否" and 2 "取消"; Enter and Esc are
-// swallowed, so only the buttons answer. UI thread only; it owns its buttons and talks to no device.
+// three buttons end it with the save_answer results 1 "是", 7 "否" and 2 "取消"; Enter, Esc and a close
+// request of the window system (a window manager's Alt+F4) are swallowed, so only the buttons answer. UI thread only; it owns its buttons and talks to no device.
 class CSaveCaldataDlg : public QDialog {
 public:
     // 248 x 105 dialog units.
@@ -23,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void PlaceAnswer(CMybutton& button, int result, QPoint at, int bitmap);

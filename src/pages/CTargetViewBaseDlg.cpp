@@ -154,6 +154,19 @@ int CTargetViewBaseDlg::AskAboutSaving()
 
 void CTargetViewBaseDlg::Reset() { run().Reset(GetDeviceProtocol()); }
 
+void CTargetViewBaseDlg::Abandon()
+{
+    if (!isVisible())
+        return;
+    if (prompting_) {
+        if (auto* prompt = findChild<CSaveCaldataDlg*>())
+            prompt->done(save_answer::kNotAsked);
+        return;
+    }
+    run().End(GetDeviceProtocol(), save_answer::kNotAsked);
+    Close();
+}
+
 void CTargetViewBaseDlg::Close()
 {
     tickTimer_.stop();

@@ -56,6 +56,10 @@ public:
     // target, every other answer ends the run, refreshes the page and hides the screen.
     void Finish();
     void Reset();
+    // The program ends on a signal: a shown screen gives the frame back the touch mode and settings its
+    // run saved, commits and resets nothing, and closes; an open save prompt is answered with nothing,
+    // which makes the run end the same way once the prompt's loop has unwound.
+    void Abandon();
     // What timer 1 does every 20 ms: one tick of the run while the screen is shown.
     void Tick();
     // What the animation timer does at each period.

@@ -206,6 +206,15 @@ void CUpdateFirmDlg::StopSearch()
     EndUpdate();
 }
 
+bool CUpdateFirmDlg::AllowClose()
+{
+    if (!hold_)
+        return true;
+    SetText(kResultSlot, QStringLiteral("正在更新固件, 更新结束后才能关闭。"));
+    ShowStageColours();
+    return false;
+}
+
 void CUpdateFirmDlg::ToggleAutoJump()
 {
     CMybutton& button = buttons_[kAutoJumpSlot];

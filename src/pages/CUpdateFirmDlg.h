@@ -75,6 +75,9 @@ public:
     void StartUpdate();
     void StopSearch();
     void ToggleAutoJump();
+    // Whether the program may close now: not from "开始" until the update has ended, and the result
+    // line then says why.
+    bool AllowClose();
     // A file dropped on the page becomes the image when ".bin" occurs in its path past the first two
     // characters; any other is ignored.
     void DropFile(const QString& path);

@@ -4,6 +4,7 @@
 #include "widgets/Artwork.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,6 +62,22 @@ protected:
         return held;
     }
 
+    // Whether `process` has its handlers in place for SIGTERM, SIGHUP and SIGINT (its main window runs).
+    static bool CatchesTerminationSignals(const QProcess& process)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("SigCgt:"))
+                continue;
+            const unsigned long long caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            const unsigned long long wanted = (1ull << (SIGTERM - 1)) | (1ull << (SIGHUP - 1)) | (1ull << (SIGINT - 1));
+            return (caught & wanted) == wanted;
+        }
+        return false;
+    }
+
     static void Stop(QProcess& process)
     {
         ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
@@ -112,6 +129,18 @@ TEST_F(StartUp, TheDemoWithoutADisplayWritesScreenshotsOfTheConnectedFrame)
     ASSERT_EQ(start.size(), QSize(1006, 713));
     EXPECT_EQ(start.pixel(985, 110), Artwork::Bitmap(542).pixel(10, 10)) << "connection light";
     EXPECT_EQ(start.pixel(2 + 390 + 115, 127 + 110 + 20), Artwork::Bitmap(554).pixel(115, 20)) << "state picture";
+}
+
+// A logout or `kill` ends the program through its close sequence, with exit status 0.
+TEST_F(StartUp, SigtermEndsTheProgramWithStatusZero)
+{
+    QProcess demo;
+    Start(demo, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CatchesTerminationSignals(demo); }, kDeadlineMs));
+    ::kill(static_cast<pid_t>(demo.processId()), SIGTERM);
+    ASSERT_TRUE(demo.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(demo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(demo.exitCode(), 0);
 }
 
 }  // namespace
