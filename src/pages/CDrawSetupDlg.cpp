@@ -6,6 +6,7 @@
 #include "widgets/Artwork.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/DevicePicture.h"
+#include "widgets/DialogPlacement.h"
 #include "widgets/TitleBandDrag.h"
 
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ void Fill(QWidget& control, const QColor& colour)
 }  // namespace
 
 CDrawSetupDlg::CDrawSetupDlg(const DrawSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent, DialogPlacement::OverFullScreen())
     , settings_(settings)
     , colourIndex_(ColourIndexOf(settings.penColour))
     , textFont_(MakeFont(FontFace::Kai, 20, 10, 400))

@@ -38,6 +38,13 @@ CSaveCaldataDlg::CSaveCaldataDlg(QWidget* parent)
     PlaceAnswer(noButton_, save_answer::kNo, {149, 130}, kNoBitmap);
     PlaceAnswer(cancelButton_, save_answer::kCancel, {248, 130}, kCancelBitmap);
     SwallowPageEndingKeys(*this);
+    // Drawn inside its target screen, in the middle: as a window of its own it would have to stack
+    // above a full-screen window, which not every window system does (a Wayland compositor, and its
+    // X11 window manager, show a full-screen window above every other one of its output).
+    if (parent) {
+        setWindowFlags(Qt::Widget);
+        move((parent->width() - kWidth) / 2, (parent->height() - kHeight) / 2);
+    }
 }
 
 void CSaveCaldataDlg::PlaceAnswer(CMybutton& button, int result, QPoint at, int bitmap)

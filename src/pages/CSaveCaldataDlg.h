@@ -7,7 +7,8 @@
 
 namespace zorvane {
 
-// The prompt that ends a calibration run: a caption-less modal popup asking "是否保存校准数据?". Its
+// The prompt that ends a calibration run: a caption-less modal panel in the middle of its target
+// screen asking "是否保存校准数据?" (its own window only without a parent). Its
 // three buttons end it with the save_answer results 1 "是", 7 "否" and 2 "取消"; Enter, Esc and a close
 // request of the window system (a window manager's Alt+F4) are swallowed, so only the buttons answer. UI thread only; it owns its buttons and talks to no device.
 class CSaveCaldataDlg : public QDialog {

@@ -129,6 +129,8 @@ void CTargetViewBaseDlg::Tick()
 
 void CTargetViewBaseDlg::Finish()
 {
+    if (prompting_)
+        return;  // the prompt answers first (its keys and the exit button reach the screen)
     int answer = save_answer::kNotAsked;
     if (run().changed()) {
         answer = AskAboutSaving();
@@ -152,7 +154,11 @@ int CTargetViewBaseDlg::AskAboutSaving()
     return answer;
 }
 
-void CTargetViewBaseDlg::Reset() { run().Reset(GetDeviceProtocol()); }
+void CTargetViewBaseDlg::Reset()
+{
+    if (!prompting_)
+        run().Reset(GetDeviceProtocol());
+}
 
 void CTargetViewBaseDlg::Abandon()
 {

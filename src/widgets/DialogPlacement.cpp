@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 
 namespace zorvane {
 
@@ -19,6 +20,12 @@ void DialogPlacement::CentreOn(QWidget& window, const QWidget& owner)
     const QRect area = owner.window()->frameGeometry();
     const QSize size = window.frameGeometry().size();
     window.move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+Qt::WindowFlags DialogPlacement::OverFullScreen()
+{
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return (wayland ? Qt::Popup : Qt::Dialog) | Qt::FramelessWindowHint;
 }
 
 // The show event comes before the window system maps the window, so it opens in its place.

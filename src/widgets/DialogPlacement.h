@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <Qt>
 
 class QWidget;
 
@@ -22,6 +23,11 @@ public:
 
     // Centres the top-level `window` on the window of `owner`.
     static void CentreOn(QWidget& window, const QWidget& owner);
+
+    // The window flags of a caption-less dialog opened over a full-screen window (the drawing setup). A window manager keeps a dialog above its full-screen owner; a Wayland compositor
+    // shows a full-screen surface above every other window of its output, so there the dialog is a
+    // popup of its owner, which shows above it, where the program puts it (it cannot be dragged).
+    static Qt::WindowFlags OverFullScreen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

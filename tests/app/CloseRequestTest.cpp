@@ -105,19 +105,22 @@ TEST_F(EndingARun, ACloseRequestDuringAFirmwareUpdateIsRefusedAndTheUpdateComple
     EXPECT_FALSE(window->isVisible());
 }
 
-// These answer only their own keys and buttons.
+// These answer only their own keys and buttons. The save prompt is drawn inside its target screen, so
+// a close request can only reach the screen.
 TEST_F(EndingARun, TargetScreensTheSavePromptTheZoomViewAndTheDrawingTestIgnoreCloseRequests)
 {
     CCalViewDlg& targets = StartTwoPointScreen();
     ASSERT_TRUE(targets.isVisible());
     CSaveCaldataDlg prompt(&targets);
+    prompt.show();
+    EXPECT_FALSE(prompt.isWindow());
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
     CColumnZoomDlg zoom(window.get());
     zoom.OnInitDialog();
     CDrawDlg drawing(DrawSettings{.lineWidth = 3, .gridOn = 0, .gridSpacing = 20, .penColour = palette::kRed},
                      window.get());
     drawing.OnInitDialog();
-    for (QDialog* shown : std::initializer_list<QDialog*>{&targets, &prompt, &zoom, &drawing}) {
+    for (QDialog* shown : std::initializer_list<QDialog*>{&targets, &zoom, &drawing}) {
         SCOPED_TRACE(shown->metaObject()->className() + std::string(" ") + shown->objectName().toStdString());
         shown->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
@@ -125,6 +128,7 @@ TEST_F(EndingARun, TargetScreensTheSavePromptTheZoomViewAndTheDrawingTestIgnoreC
         QCoreApplication::processEvents();
         EXPECT_TRUE(shown->isVisible());
     }
+    EXPECT_TRUE(prompt.isVisible());
     drawing.accept();
     zoom.accept();
     prompt.done(save_answer::kNo);
