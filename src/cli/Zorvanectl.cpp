@@ -9,14 +9,29 @@
 #define ZORVANE_VERSION "unknown"
 #endif
 
+
 namespace zorvane::cli {
 namespace {
 
-const std::array<const CommandSpec*, 5>& Commands()
+// Answered here rather than by a `run` of its own: it needs the platforms, not a frame.
+const CommandSpec& ResetSimulationCommand()
 {
-    static const std::array<const CommandSpec*, 5> commands = {&InfoCommand(), &CalibrationCommand(),
+    static const std::string help =
+        "Usage: zorvanectl --simulated reset-simulation\n"
+        "\n"
+        "The simulated frame keeps what the commands change (firmware, calibration, settings, a restart\n"
+        "into its bootloader) from one run to the next, in $XDG_RUNTIME_DIR/" + std::string(kKeptSimulationFile) +
+        ",\nuntil this command or a reboot brings back the frame as delivered.\n";
+    static const CommandSpec command{
+        "reset-simulation", "the simulated frame back as delivered (with --simulated only)", help, {}, nullptr};
+    return command;
+}
+
+const std::array<const CommandSpec*, 6>& Commands()
+{
+    static const std::array<const CommandSpec*, 6> commands = {&InfoCommand(),     &CalibrationCommand(),
                                                                &SettingsCommand(), &SignalCommand(),
-                                                               &FirmwareCommand()};
+                                                               &FirmwareCommand(), &ResetSimulationCommand()};
     return commands;
 }
 
@@ -70,6 +85,28 @@ int Finish(const Invocation& invocation, CliIo& io, const Outcome& outcome)
     return static_cast<int>(outcome.code);
 }
 
+Outcome ResetSimulation(const Invocation& invocation, CliIo& io, const CliPlatforms& platforms)
+{
+    if (!platforms.forgetSimulated)
+        return {ExitCode::Failure, "this zorvanectl keeps no simulated frame between runs"};
+    if (!platforms.forgetSimulated())
+        return {ExitCode::Failure, "the kept simulated frame cannot be removed"};
+    Emit(invocation, io, JsonValue::Object{{"simulatedFrame", "as delivered"}});
+    return Outcome::Ok();
+}
+
+// The command itself, and what the simulated frame is left with kept for the next run.
+Outcome RunCommand(const Invocation& invocation, CliIo& io, const CommandSpec& command, const CliPlatforms& platforms)
+{
+    if (&command == &ResetSimulationCommand())
+        return ResetSimulation(invocation, io, platforms);
+    Outcome outcome = command.run(invocation, io);
+    if (invocation.simulated && platforms.keepSimulated)
+        for (const std::string& warning : platforms.keepSimulated())
+            io.err << "zorvanectl: warning: " << warning << "\n";
+    return outcome;
+}
+
 Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const CommandSpec& command,
                            const CliPlatforms& platforms)
 {
@@ -86,7 +123,7 @@ Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const Comman
     case FrameLock::State::Acquired:
         break;
     }
-    return command.run(invocation, io);
+    return RunCommand(invocation, io, command, platforms);
 }
 
 }  // namespace
@@ -115,6 +152,10 @@ int RunZorvanectl(const std::vector<std::string>& args, CliIo& io, const CliPlat
     }
     if (!command) {
         io.err << "zorvanectl: no command given\nTry 'zorvanectl --help'.\n";
+        return static_cast<int>(ExitCode::Usage);
+    }
+    if (command == &ResetSimulationCommand() && (!invocation.simulated || !invocation.operands.empty())) {
+        io.err << "zorvanectl: usage: zorvanectl --simulated reset-simulation\n";
         return static_cast<int>(ExitCode::Usage);
     }
     return Finish(invocation, io, RunHoldingTheFrame(invocation, io, *command, platforms));

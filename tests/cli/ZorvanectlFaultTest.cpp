@@ -54,7 +54,7 @@ protected:
         return std::async(std::launch::async, [this, args] {
             cli::CliIo io{out, err, false};
             const auto platform = [this] { return testing::PlatformWithoutThrottle(backend); };
-            return cli::RunZorvanectl(args, io, {platform, platform});
+            return cli::RunZorvanectl(args, io, {platform, platform, {}, {}});
         });
     }
 
