@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "platform/linux/FrameLock.h"
 
+#include <algorithm>
 #include <array>
 
 #ifndef ZORVANE_VERSION
@@ -53,9 +54,12 @@ std::string Overview()
         "its calibration, read and change its settings, diagnose weak receivers and flash its firmware.\n"
         "\n"
         "Commands:\n";
+    std::size_t width = 0;
+    for (const CommandSpec* command : Commands())
+        width = std::max(width, command->name.size());
     for (const CommandSpec* command : Commands()) {
         std::string name(command->name);
-        name.resize(13, ' ');
+        name.resize(width + 2, ' ');
         text += "  " + name + std::string(command->summary) + "\n";
     }
     text +=
