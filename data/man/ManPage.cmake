@@ -21,6 +21,8 @@ set(COMMANDS "")
 foreach(_name IN LISTS _names)
   string(STRIP "${_name}" _name)
   help_of(_help ${_name})
+  # The exit statuses every command's help repeats stand once, in the overview.
+  string(REGEX REPLACE "\n\nExit status:\n.*$" "" _help "${_help}")
   string(APPEND COMMANDS ".SS ${_name}\n.nf\n${_help}\n.fi\n")
 endforeach()
 if(COMMANDS STREQUAL "")

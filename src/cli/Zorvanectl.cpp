@@ -65,7 +65,8 @@ std::string Overview()
     text +=
         "\n"
         "Options:\n"
-        "  --simulated  use the built-in simulated frame instead of the hidraw devices\n"
+        "  --simulated  use the built-in simulated frame instead of the hidraw devices; it keeps what\n"
+        "               the commands change from one run to the next (see reset-simulation)\n"
         "  --json       results as one line of JSON on standard output (failures too: {\"error\", \"exit\"})\n"
         "  -h, --help   this text, or a command's own with COMMAND --help\n"
         "  --version    the program's version\n"

@@ -33,14 +33,15 @@ expect() {  # expect WANTED -- WORDS...
 }
 
 
-globals="--help --json --simulated --version"
+globals=$("$zorvanectl" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z-]*' | sort -u | sorted)
+[[ -n $globals ]] || { echo "FAIL: no options in zorvanectl --help"; exit 1; }
 commands=$("$zorvanectl" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF {print $1}' | sorted)
 [[ -n $commands ]] || { echo "FAIL: no commands in zorvanectl --help"; exit 1; }
 expect "$(echo "$commands" $globals | sorted)" -- ""
 
 for command in $commands; do
     usage=$("$zorvanectl" "$command" --help | sed -n '1,/^$/p')
-    options=$(grep -o -- '--[a-z-]*' <<<"$usage" | grep -v -e '--simulated' -e '--json' | sort -u | sorted)
+    options=$(grep -o -- '--[a-z-]*' <<<"$usage" | grep -v -x -F -e "${globals// /$'\n'}" | sort -u | sorted)
     expect "$(echo $options $globals | sorted)" -- "$command" --
     # Each option's values as "--name a|b|c".
     while read -r option values; do
