@@ -47,22 +47,22 @@ std::string KindName(std::int32_t kind)
 
 JsonValue Section(const CalibrationSectionText& section)
 {
-    return JsonValue::Object{{"deviceId", Utf8(section.deviceId)}, {"data", section.data}};
+    return JsonValue::object({{"deviceId", Utf8(section.deviceId)}, {"data", section.data}});
 }
 
 JsonValue DeviceState(const CalibrationPageModel& model)
 {
-    JsonValue::Object state{{"kind", KindName(model.kind())}};
+    JsonValue state = JsonValue::object({{"kind", KindName(model.kind())}});
     if (model.kind() == kTwoPoint || model.kind() == kNinePoint) {
-        state.emplace_back("deviceId", Utf8(model.deviceSection().deviceId));
-        state.emplace_back("data", model.deviceSection().data);
+        state["deviceId"] = Utf8(model.deviceSection().deviceId);
+        state["data"] = model.deviceSection().data;
     }
     if (model.kind() == kTwoPoint) {
         const TwoPointCalibration& record = model.deviceRecord();
-        state.emplace_back("left", record.left);
-        state.emplace_back("top", record.top);
-        state.emplace_back("right", record.right);
-        state.emplace_back("bottom", record.bottom);
+        state["left"] = record.left;
+        state["top"] = record.top;
+        state["right"] = record.right;
+        state["bottom"] = record.bottom;
     }
     return state;
 }
@@ -169,9 +169,7 @@ Outcome Export(const Invocation& invocation, CliIo& io)
     model.Export(path);
     if (model.message() == CalibrationMessage::ExportFailed)
         return {ExitCode::BadFile, "cannot write " + path.string() + " (an existing file is left as it was)"};
-    JsonValue::Object result{{"exported", path.string()}};
-    result.emplace_back("device", DeviceState(model));
-    Emit(invocation, io, std::move(result));
+    Emit(invocation, io, JsonValue::object({{"exported", path.string()}, {"device", DeviceState(model)}}));
     return Outcome::Ok();
 }
 
@@ -194,9 +192,9 @@ Outcome Import(const Invocation& invocation, CliIo& io)
     model.Import();
     if (auto fault = FrameFault(model))
         return *fault;
-    JsonValue::Object result{{"imported", path.string()}, {"file", Section(model.fileSection())}};
-    result.emplace_back("device", DeviceState(model));
-    Emit(invocation, io, std::move(result));
+    Emit(invocation, io,
+         JsonValue::object(
+             {{"imported", path.string()}, {"file", Section(model.fileSection())}, {"device", DeviceState(model)}}));
     return Outcome::Ok();
 }
 

@@ -4,8 +4,6 @@
 namespace zorvane::cli {
 namespace {
 
-JsonValue::Array Numbers(const std::vector<int>& values) { return {values.begin(), values.end()}; }
-
 Outcome RunInfo(const Invocation& invocation, CliIo& io)
 {
     if (!invocation.operands.empty())
@@ -14,7 +12,7 @@ Outcome RunInfo(const Invocation& invocation, CliIo& io)
     if (Outcome connected = ConnectFrame(info); !connected.ok())
         return connected;
     Emit(invocation, io,
-         JsonValue::Object{
+         JsonValue::object({
              {"model", info.modelText},
              {"version", info.firmwareVersionText + " | " + info.secondVersionText},
              {"firmwareVersion", info.firmwareVersionText},
@@ -22,14 +20,14 @@ Outcome RunInfo(const Invocation& invocation, CliIo& io)
              {"identificationCode", info.identificationCode + info.identificationSuffix},
              {"maxTouchPoints", info.maxTouchPointsText},
              {"boardLayout", BoardLayoutText(info.xBoards, info.yBoards)},
-             {"xBoards", Numbers(info.xBoards)},
-             {"yBoards", Numbers(info.yBoards)},
+             {"xBoards", info.xBoards},
+             {"yBoards", info.yBoards},
              {"xReceivers", info.xReceiverCount},
              {"yReceivers", info.yReceiverCount},
              {"buildTime", info.buildTimeText},
              {"vidPid", info.vidPidText},
              {"interfacePath", info.interfacePath},
-         });
+         }));
     return Outcome::Ok();
 }
 

@@ -65,7 +65,7 @@ int Finish(const Invocation& invocation, CliIo& io, const Outcome& outcome)
         return 0;
     io.err << "zorvanectl: " << outcome.message << "\n";
     if (invocation.json)
-        io.out << ToJson(JsonValue::Object{{"error", outcome.message}, {"exit", static_cast<int>(outcome.code)}})
+        io.out << ToJson(JsonValue::object({{"error", outcome.message}, {"exit", static_cast<int>(outcome.code)}}))
                << "\n";
     return static_cast<int>(outcome.code);
 }
