@@ -268,5 +268,44 @@ TEST_F(Zorvanectl, FirmwareUpdateBringsTheNewVersionAndRefusesABadImageWithThePa
     EXPECT_NE(refused.err.find("固件文件格式错误"), std::string::npos) << refused.err;
 }
 
+TEST_F(Zorvanectl, ARecordingReplaysItsCommandAndRefusesAnotherOne)
+{
+    const std::string recording = Path("info.jsonl").string();
+    const Finished recorded = Start({"--simulated", "--record", recording, "--json", "info"});
+    ASSERT_EQ(recorded.exit, 0) << recorded.err;
+    struct stat status {};
+    ASSERT_EQ(stat(recording.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    const Finished replayed = Start({"--replay", recording, "--json", "info"});
+    EXPECT_EQ(replayed.exit, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+
+    const Finished other = Start({"--replay", recording, "--json", "calibration", "show"});
+    EXPECT_EQ(other.exit, 9);
+    EXPECT_NE(other.err.find("the replay left the recording at request"), std::string::npos) << other.err;
+    EXPECT_EQ(other.Json()["exit"].toInt(), 9);
+
+    const Finished again = Start({"--simulated", "--record", recording, "info"});
+    EXPECT_EQ(again.exit, 5) << "a recording never replaces a file";
+    EXPECT_NE(again.err.find("File exists"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadWhole(recording).find("{\"format\":\"zorvane-hid-recording\""), 0u);
+}
+
+TEST_F(Zorvanectl, RecordAndReplayOptionsThatMeanNothingAreRefused)
+{
+    const std::vector<std::string> cases[] = {
+        {"--replay", "x.jsonl", "--simulated", "info"},
+        {"--replay", "x.jsonl", "--record", "y.jsonl", "info"},
+        {"--loose", "info"},
+        {"--simulated", "info", "--record"},
+    };
+    for (const auto& args : cases) {
+        const Finished run = Start(args);
+        EXPECT_EQ(run.exit, 2) << args.back();
+    }
+    EXPECT_EQ(Start({"--replay", Path("missing.jsonl").string(), "info"}).exit, 5);
+}
+
 }  // namespace
 }  // namespace zorvane
