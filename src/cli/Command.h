@@ -57,6 +57,10 @@ const CommandSpec& CalibrationCommand();
 const CommandSpec& SettingsCommand();
 const CommandSpec& SignalCommand();
 const CommandSpec& FirmwareCommand();
+const CommandSpec& ReportCommand();
+
+// The recording `report DIR --record` puts into the folder.
+inline constexpr const char* kReportRecording = "recording.jsonl";
 
 // A command's result, as JSON with --json, as text lines otherwise.
 void Emit(const Invocation& invocation, CliIo& io, const JsonValue& result);

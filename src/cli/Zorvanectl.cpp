@@ -5,6 +5,8 @@
 #include "platform/linux/FrameLock.h"
 
 #include <array>
+#include <filesystem>
+#include <optional>
 
 #ifndef ZORVANE_VERSION
 #define ZORVANE_VERSION "unknown"
@@ -13,11 +15,11 @@
 namespace zorvane::cli {
 namespace {
 
-const std::array<const CommandSpec*, 5>& Commands()
+const std::array<const CommandSpec*, 6>& Commands()
 {
-    static const std::array<const CommandSpec*, 5> commands = {&InfoCommand(), &CalibrationCommand(),
+    static const std::array<const CommandSpec*, 6> commands = {&InfoCommand(),     &CalibrationCommand(),
                                                                &SettingsCommand(), &SignalCommand(),
-                                                               &FirmwareCommand()};
+                                                               &FirmwareCommand(), &ReportCommand()};
     return commands;
 }
 
@@ -101,8 +103,23 @@ Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const Comman
     return command.run(invocation, io);
 }
 
-Outcome Run(const Invocation& invocation, CliIo& io, const CommandSpec& command, const CliPlatforms& platforms)
+// `report DIR --record` records into the report's folder.
+std::optional<Outcome> RecordIntoTheFolder(Invocation& invocation)
 {
+    if (invocation.command != ReportCommand().name || !invocation.Has("--record") || invocation.operands.size() != 1)
+        return std::nullopt;
+    if (!invocation.record.empty() || !invocation.replay.empty())
+        return UsageError("report --record puts the recording into the folder: leave out --record FILE and --replay");
+    std::error_code error;
+    std::filesystem::create_directories(invocation.operands.front(), error);
+    invocation.record = (std::filesystem::path(invocation.operands.front()) / kReportRecording).string();
+    return std::nullopt;
+}
+
+Outcome Run(Invocation invocation, CliIo& io, const CommandSpec& command, const CliPlatforms& platforms)
+{
+    if (auto refused = RecordIntoTheFolder(invocation))
+        return *refused;
     auto plugged = FrameSource::Plug(invocation, io, platforms);
     if (auto* failed = std::get_if<Outcome>(&plugged))
         return std::move(*failed);

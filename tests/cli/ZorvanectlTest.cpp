@@ -19,10 +19,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,76 @@ TEST_F(Zorvanectl, RecordAndReplayOptionsThatMeanNothingAreRefused)
         EXPECT_EQ(run.exit, 2) << args.back();
     }
     EXPECT_EQ(Start({"--replay", Path("missing.jsonl").string(), "info"}).exit, 5);
+}
+
+// The numbers of one CSV row.
+std::vector<int> Row(const std::string& line)
+{
+    std::vector<int> numbers;
+    std::istringstream cells(line.substr(2));  // after "X,"
+    for (std::string cell; std::getline(cells, cell, ',');)
+        numbers.push_back(std::stoi(cell));
+    return numbers;
+}
+
+TEST_F(Zorvanectl, AReportFolderHoldsTheFindingsTheSeriesTheChartsAndAPageAndItsRecordingReplaysIt)
+{
+    const std::filesystem::path folder = Path("report");
+    const Finished run = Start({"--simulated", "--json", "report", folder.string(), "--record"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.Json()["files"].toArray().size(), 9);
+
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(ReadWhole(folder / "report.json"))).object();
+    const FrameState frame = SimulatedFrame().state();
+    EXPECT_EQ(report["identity"]["model"].toString().toStdString(), frame.identity.modelName);
+    EXPECT_EQ(report["identity"]["firmwareState"].toString(), QStringLiteral("normal firmware"));
+    EXPECT_EQ(report["identity"]["straightThreshold"].toInt(), 40);
+    EXPECT_EQ(report["settings"]["touchMode"].toString(), QStringLiteral("multi-touch"));
+    EXPECT_EQ(report["calibration"]["left"].toInt(), 150);
+    const QJsonArray signal = report["signal"].toArray();
+    ASSERT_EQ(signal.size(), 3);
+    for (const QJsonValue& direction : signal) {
+        const std::string name = direction["direction"].toString().toStdString();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(direction["noise"]["x"].toArray().size(), frame.layout.xReceivers);
+        EXPECT_EQ(direction["noise"]["y"].toArray().size(), frame.layout.yReceivers);
+        EXPECT_FALSE(direction["weak"].toArray().isEmpty()) << "the simulated frame has weak receivers";
+        for (const QJsonValue& weak : direction["weak"].toArray())
+            EXPECT_LT(weak["value"].toInt(), direction["limit"].toInt());
+
+        // Every receiver's noise is the spread of its four Value readings.
+        std::istringstream csv(ReadWhole(folder / ("signal-" + name + ".csv")));
+        std::string line;
+        std::getline(csv, line);
+        EXPECT_EQ(line.rfind("axis,receiver,value 1,value 2,value 3,value 4,standard 1", 0), 0u) << line;
+        int rows = 0;
+        for (; std::getline(csv, line); ++rows) {
+            const std::vector<int> cells = Row(line);
+            ASSERT_EQ(cells.size(), 14u) << line;
+            const auto [low, high] = std::minmax_element(cells.begin() + 1, cells.begin() + 5);
+            EXPECT_EQ(cells.back(), *high - *low) << line;
+        }
+        EXPECT_EQ(rows, frame.layout.xReceivers + frame.layout.yReceivers);
+
+        // A PNG of the chart view's size.
+        const std::string png = ReadWhole(folder / ("chart-" + name + ".png"));
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        const auto be32 = [&](std::size_t at) {
+            return (std::uint8_t(png[at]) << 24) | (std::uint8_t(png[at + 1]) << 16) | (std::uint8_t(png[at + 2]) << 8) |
+                   std::uint8_t(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 854);
+        EXPECT_EQ(be32(20), 584);
+        EXPECT_NE(ReadWhole(folder / "report.html").find("<img src=\"chart-" + name + ".png\""), std::string::npos);
+    }
+
+    // The recording in the folder plays the same report, strictly.
+    const Finished replayed =
+        Start({"--replay", (folder / "recording.jsonl").string(), "report", Path("replayed").string()});
+    ASSERT_EQ(replayed.exit, 0) << replayed.err;
+    for (const char* file : {"report.json", "signal-forward.csv", "chart-behind.png", "report.html"})
+        EXPECT_EQ(ReadWhole(Path("replayed") / file), ReadWhole(folder / file)) << file;
 }
 
 }  // namespace
