@@ -1,6 +1,7 @@
 // zorvanectl as a script runs it: the built executable, its exit status, its output.
 
 #include "ImageFile.h"
+#include "Spawn.h"
 #include "calibration/CalibrationFileFormat.h"
 #include "platform/linux/FrameLock.h"
 #include "sim/FirmwareImages.h"
@@ -13,41 +14,26 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace zorvane {
 namespace {
 
 using testing::ImageFile;
 
-struct Finished {
-    int exit = -1;
-    std::string out;
-    std::string err;
+using testing::ReadWhole;
 
+struct Finished : testing::SpawnedRun {
     QJsonObject Json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
-
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class Zorvanectl : public ::testing::Test {
 protected:
@@ -61,28 +47,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    Finished Start(const std::vector<std::string>& args) const
+    Finished Start(std::vector<std::string> args) const
     {
-        std::vector<char*> argv{const_cast<char*>(ZORVANECTL_PATH)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        const std::filesystem::path out = folder_ / "out", err = folder_ / "err";
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        Finished run;
-        if (posix_spawn(&pid, ZORVANECTL_PATH, &files, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&files);
-        run.out = ReadWhole(out);
-        run.err = ReadWhole(err);
-        return run;
+        args.insert(args.begin(), ZORVANECTL_PATH);
+        return {testing::Spawn(std::move(args), folder_)};
     }
 
     std::filesystem::path Path(const std::string& name) const { return folder_ / name; }

@@ -1,37 +1,25 @@
 // The simulated frame as the test bench of recordings: a whole session recorded on it replays strictly to
 // the same outputs, and a diverging, a truncated and a newer recording each say what is wrong.
 
-#include "recording/RecordingFormat.h"
+#include "Spawn.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace zorvane {
 namespace {
 
-struct Finished {
-    int exit = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using Finished = testing::SpawnedRun;
+using testing::ReadWhole;
 
 void WriteWhole(const std::filesystem::path& path, const std::string& text)
 {
@@ -58,26 +46,7 @@ protected:
     static Finished Run(std::vector<std::string> args)
     {
         args.insert(args.begin(), {ZORVANE_SESSION_PATH, "--folder", (folder_ / "files").string()});
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        const std::filesystem::path out = folder_ / "out", err = folder_ / "err";
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        Finished run;
-        if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&files);
-        run.out = ReadWhole(out);
-        run.err = ReadWhole(err);
-        return run;
+        return testing::Spawn(std::move(args), folder_);
     }
 
     // The recording with `edit` applied to its lines (the header is line 0).
