@@ -164,7 +164,7 @@ void ActionOnSilentFrame(SimulatedHidBackend& frame, GapMeter& meter, std::funct
         action();
         Later(2500ms, [&meter] {
             Report("gap_ms", meter.LongestMs());
-            QCoreApplication::quit();
+            QCoreApplication::exit();
         });
     });
 }
@@ -190,7 +190,7 @@ void SearchAndStop(SimulatedHidBackend& frame, CZorvaneTestDlg& window, GapMeter
                 Report("gap_ms", meter.LongestMs());
                 Report("stopped", firmware.searchTimerActive() ? 0 : 1);
                 std::filesystem::remove(image);
-                QCoreApplication::quit();
+                QCoreApplication::exit();
             });
         });
     });
@@ -237,7 +237,7 @@ int RunChild(int argc, char** argv, Case which)
         case kStartGarbage:
             return Later(4000ms, [&] {
                 Report("gap_ms", meter.LongestMs());
-                QCoreApplication::quit();
+                QCoreApplication::exit();
             });
         case kRedetect:
             return ActionOnSilentFrame(*frame, meter, [&] { window.homePage().redetectButton().click(); });
@@ -267,8 +267,7 @@ int RunChild(int argc, char** argv, Case which)
         }
     });
     application.installEventFilter(&firstPaint);
-    window.show();
-    return application.exec();
+    return window.exec();  // as the program runs it: the close ends this loop
 }
 
 std::string SelfPath()
