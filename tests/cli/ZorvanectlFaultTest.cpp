@@ -120,6 +120,18 @@ TEST_F(ZorvanectlFault, ChangeTheFrameCannotTakeIsReportedRefusedAndTheOthersSti
     EXPECT_EQ(State().settings.touchMode, 2);
 }
 
+// Firmware may acknowledge a change with a status reply: unless it says "not supported" the change is taken.
+TEST_F(ZorvanectlFault, ChangeAnsweredWithAnotherStatusReplyIsAccepted)
+{
+    backend->WatchRequests([this](const Report& request) {
+        if (request == commands::GetAxisParameters().request)  // the last request before the change
+            backend->FailNext(Fault::StatusReply(SimulatedFrame::kStatusRejected));
+    });
+    EXPECT_EQ(RunToEnd({"settings", "--rotation", "90"}), 0) << err.str();
+    EXPECT_NE(out.str().find("setting: rotation  value: 90  accepted: true"), std::string::npos) << out.str();
+    EXPECT_EQ(State().settings.rotation, 1);
+}
+
 TEST_F(ZorvanectlFault, FrameThisUserMayNotOpenSaysHowToGetAccess)
 {
     backend->SetAccessDenied(true);
