@@ -8,6 +8,7 @@
 #include "app/CZorvaneTestDlg.h"
 #include "pages/CAdvancecdDlg.h"
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/CommandTable.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ protected:
     {
         TestApplication();
         SetLinkPlatformFactory([this] { return PlatformWithoutThrottle(backend); });
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
         window = NewWindow();
     }
 

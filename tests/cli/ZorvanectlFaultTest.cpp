@@ -5,6 +5,7 @@
 #include "LinkFixtures.h"
 #include "cli/Interrupt.h"
 #include "cli/Zorvanectl.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
 
@@ -54,7 +55,7 @@ protected:
         return std::async(std::launch::async, [this, args] {
             cli::CliIo io{out, err, false};
             const auto platform = [this] { return testing::PlatformWithoutThrottle(backend); };
-            return cli::RunZorvanectl(args, io, {platform, platform});
+            return cli::RunZorvanectl(args, io, {platform, platform, {ReadRegularFileWithoutBlocking, {}}});
         });
     }
 

@@ -7,6 +7,7 @@
 #include "TestApplication.h"
 
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/DeviceProtocol.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         SimulatedLink::SetUp();
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
         TestApplication();
         backend->SetReenumerationDelay(50ms);
     }
