@@ -133,6 +133,30 @@ TEST_F(ZorvanectlFault, ChangeAnsweredWithAnotherStatusReplyIsAccepted)
     EXPECT_EQ(State().settings.rotation, 1);
 }
 
+TEST_F(ZorvanectlFault, FrameWaitingInItsBootloaderIsReportedWithAStatusOfItsOwn)
+{
+    backend->SetReenumerationDelay(0ms);
+    FrameState frame = State();
+    frame.running = Personality::Bootloader;
+    backend->frame().SetState(frame);
+    const struct {
+        std::vector<std::string> args;
+        const char* result;
+    } cases[] = {
+        {{"info"}, "waitsInBootloader: true"},
+        {{"--json", "info"}, R"({"waitsInBootloader":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        out.str({});
+        err.str({});
+        EXPECT_EQ(RunToEnd(c.args), 8);
+        EXPECT_NE(out.str().find(c.result), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find("waits in its bootloader"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(State().running, Personality::Bootloader) << "only looked";
+}
+
 TEST_F(ZorvanectlFault, FrameThisUserMayNotOpenSaysHowToGetAccess)
 {
     backend->SetAccessDenied(true);
