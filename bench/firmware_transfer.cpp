@@ -7,6 +7,7 @@
 // Last, the same update through the firmware page, as a technician runs it.
 
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
 #include "sim/SimulatedHidBackend.h"
@@ -45,6 +46,7 @@ SimulatedHidBackend& Backend()
         auto sim = std::make_shared<SimulatedHidBackend>();
         sim->SetReenumerationDelay(0ms);
         UseSimulatedFrame(sim);
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
         return sim;
     }();
     return *backend;

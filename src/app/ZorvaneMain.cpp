@@ -4,6 +4,7 @@
 #include "platform/linux/HidrawBackend.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 #include "platform/linux/UdevMonitor.h"
 
 #include <cstdio>
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
         return LinkPlatform{HidrawBackend::WithUdev(), std::make_shared<ProcProcessList>(), OwnExecutableName()};
     };
     platform.notices = [] { return std::make_shared<UdevMonitor>(); };
+    platform.firmware.readFile = ReadRegularFileWithoutBlocking;
     return RunZorvaneTestApp(argc, argv, platform);
 }

@@ -11,8 +11,11 @@ Outcome RunInfo(const Invocation& invocation, CliIo& io)
     if (!invocation.operands.empty())
         return UsageError("'info' takes no operand");
     DeviceInfo info;
-    if (Outcome connected = ConnectFrame(info); !connected.ok())
+    if (Outcome connected = ConnectFrame(info); !connected.ok()) {
+        if (connected.code == ExitCode::InBootloader)
+            Emit(invocation, io, JsonValue::Object{{"waitsInBootloader", true}});
         return connected;
+    }
     Emit(invocation, io,
          JsonValue::Object{
              {"model", info.modelText},
@@ -43,7 +46,9 @@ const CommandSpec& InfoCommand()
         "Usage: zorvanectl [--simulated] [--json] info\n"
         "\n"
         "Identifies the frame: model, firmware versions, identification code, maximum touch points, board\n"
-        "layout (receivers per board along X and Y), build time, VID&PID and the interface path.\n",
+        "layout (receivers per board along X and Y), build time, VID&PID and the interface path.\n"
+        "A frame found waiting in its bootloader (an update left unfinished) is reported as\n"
+        "'waitsInBootloader: true', with exit status 8.\n",
         {},
         RunInfo,
     };

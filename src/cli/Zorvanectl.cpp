@@ -74,6 +74,7 @@ Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const Comman
                            const CliPlatforms& platforms)
 {
     SetLinkPlatformFactory(invocation.simulated ? platforms.simulated : platforms.hidraw);
+    SetFirmwarePlatform(platforms.firmware);
     const FrameLock lock(invocation.simulated ? kSimulatedFrameLock : kHidrawFrameLock, "zorvanectl");
     switch (lock.state()) {
     case FrameLock::State::Held: {

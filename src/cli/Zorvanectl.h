@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "link/DeviceChannel.h"
+#include "protocol/FirmwarePlatform.h"
 
 #include <functional>
 #include <string>
@@ -10,10 +11,11 @@
 namespace zorvane::cli {
 
 // How zorvanectl reaches a frame: this machine's hidraw devices, or the built-in simulated frame
-// (--simulated). Only the chosen one is made.
+// (--simulated). Only the chosen one is made. `firmware` serves either.
 struct CliPlatforms {
     std::function<LinkPlatform()> hidraw;
     std::function<LinkPlatform()> simulated;
+    FirmwarePlatform firmware = {};
 };
 
 // The whole program after its name: parses `args`, answers --help and --version, otherwise takes the

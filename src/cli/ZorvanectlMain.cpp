@@ -6,6 +6,7 @@
 #include "platform/linux/HidrawBackend.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 #include "sim/SimulatedHidBackend.h"
 
 #include <unistd.h>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         return LinkPlatform{std::make_shared<SimulatedHidBackend>(), std::make_shared<ProcProcessList>(),
                             OwnExecutableName()};
     };
+    platforms.firmware.readFile = ReadRegularFileWithoutBlocking;
     cli::CliIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
     return cli::RunZorvanectl({argv + 1, argv + argc}, io, platforms);
 }

@@ -140,9 +140,6 @@ CCalibrationDlg& CalibrationPage(CZorvaneTestDlg& window) { return AdvancedPage(
 
 CDeviceSetUpDlg& SetupPage(CZorvaneTestDlg& window) { return AdvancedPage(window).setupPage(); }
 
-// The status code with which a frame refuses a setting it cannot take.
-constexpr std::uint8_t kRefusedSetting = 0x83;
-
 // A pen-tray report from the frame, shown once the page's timer has taken it.
 void ReportPenTray(CZorvaneTestDlg& window, SimulatedHidBackend& frame, const std::array<std::uint8_t, 6>& slots)
 {
@@ -474,7 +471,7 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              frame.Replug();
              AdvancedPage(w).button(CAdvancecdDlg::kSetupPage).click();
              FinishDeviceWork();
-             frame.FailAll(Fault::StatusReply(kRefusedSetting));
+             frame.FailAll(Fault::StatusReply(SimulatedFrame::kStatusUnsupported));
              SetupPage(w).ApplyRotation(2);
              FinishDeviceWork();
              frame.ClearFaults();

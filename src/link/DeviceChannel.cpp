@@ -171,6 +171,15 @@ void DeviceChannel::ApplyFilter(const DeviceFilter& filter)
     filter_.devicePath.clear();
 }
 
+bool DeviceChannel::InterfacePresent(const DeviceFilter& filter) const
+{
+    const auto paths = platform_.hid->ListInterfaces();
+    return std::any_of(paths.begin(), paths.end(), [this, &filter](const std::string& path) {
+        const auto attributes = platform_.hid->GetAttributes(path);
+        return attributes && Matches(filter, path, *attributes);
+    });
+}
+
 DeviceFilter DeviceChannel::filter() const
 {
     std::lock_guard guard(filterLock_);

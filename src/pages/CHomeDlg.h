@@ -43,6 +43,9 @@ public:
     // The last detection found the frame but this user may not open it: the not-connected state then
     // says how to give the user access.
     bool accessRefused() const { return accessRefused_; }
+    // The last detection found no frame but one waiting in its bootloader, an update left unfinished: the
+    // not-connected state then says to finish it on the firmware page.
+    bool waitsInBootloader() const { return waitsInBootloader_; }
     const DeviceInfo& deviceInfo() const { return deviceInfo_; }
     CMybutton& redetectButton() { return redetectButton_; }
 
@@ -58,13 +61,14 @@ private:
     void ShowDetection(const Detection& detection);
     void EnterState(bool connected);
     void PaintInformationTable(QPainter& painter) const;
-    void PaintAccessHint(QPainter& painter) const;
+    void PaintHint(QPainter& painter, const QString& hint) const;
 
     ConnectionCallback connectionCallback_;
     CMybutton redetectButton_;
     DeviceInfo deviceInfo_;
     bool connected_ = false;
     bool accessRefused_ = false;
+    bool waitsInBootloader_ = false;
     bool detectAgain_ = false;  // a device arrived while a detection ran
     const QFont titleFont_;
     const QFont rowFont_;
