@@ -47,6 +47,17 @@ bool WaitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, static_cast<int>(std::chrono::milliseconds(kGenerous).count()));
 }
 
+// A well-formed image that names another frame: only the bootloader refuses it.
+std::vector<std::uint8_t> ImageForAnotherFrame()
+{
+    ImageLayout foreign;
+    foreign.fileSize = 0x20000;
+    foreign.sizes = AcceptedSizesFor(0x1606);
+    foreign.payload.assign(1000, 0x42);
+    foreign.targetBytes.fill(0x77);
+    return LayOutImage(foreign);
+}
+
 class FirmwarePageTest : public SimulatedLink {
 protected:
     void SetUp() override
@@ -135,11 +146,6 @@ TEST_F(FirmwarePageTest, WholeUpdateBringsTheNewFirmwareAndJumpsHome)
 // Each image fault found after the bootloader answered has its red text, and nothing is sent.
 TEST_F(FirmwarePageTest, EveryImageFaultShowsItsText)
 {
-    ImageLayout foreign;
-    foreign.fileSize = 0x20000;
-    foreign.sizes = AcceptedSizesFor(0x1606);
-    foreign.payload.assign(1000, 0x42);
-    foreign.targetBytes.fill(0x77);  // names another frame
     struct Case {
         const char* name;
         std::vector<std::uint8_t> image;
@@ -149,7 +155,7 @@ TEST_F(FirmwarePageTest, EveryImageFaultShowsItsText)
     const Case cases[] = {
         {"unreadable", ImageForFrame(State(), kNewVersion), true, "打开固件文件失败  . . ."},
         {"wrong size", std::vector<std::uint8_t>(100, 0), false, "固件文件格式错误  . . ."},
-        {"for another frame", LayOutImage(foreign), false, "固件与设备匹配错误  . . ."},
+        {"for another frame", ImageForAnotherFrame(), false, "固件与设备匹配错误  . . ."},
     };
     Open();
     for (const Case& c : cases) {
@@ -281,7 +287,7 @@ TEST_F(FirmwarePageTest, VersionLineShowsFourHexDigitsPaddedWithSpaces)
         FrameState state = State();
         state.bootloader.versionNumber = version;
         backend->frame().SetState(state);
-        const ImageFile file(std::vector<std::uint8_t>(100, 0));  // refused by its size: nothing is sent
+        const ImageFile file(ImageForAnotherFrame());  // refused by the bootloader: nothing is sent
         StartWith(file);
         ASSERT_TRUE(WaitFor([&] { return !page->searchTimerActive(); }));
         EXPECT_EQ(Text(Page::kVersionText), QString::fromUtf8(line));
