@@ -136,6 +136,15 @@ CAdvancecdDlg& AdvancedPage(CZorvaneTestDlg& window)
     return dynamic_cast<CAdvancecdDlg&>(window.page(CZorvaneTestDlg::Slot::Advanced));
 }
 
+// The frame restarts as `personality` at once: the bus shows it so.
+void RunAs(SimulatedHidBackend& frame, Personality personality)
+{
+    frame.SetReenumerationDelay(std::chrono::milliseconds::zero());
+    FrameState state = frame.frame().state();
+    state.running = personality;
+    frame.frame().SetState(state);
+}
+
 CCalibrationDlg& CalibrationPage(CZorvaneTestDlg& window) { return AdvancedPage(window).calibrationPage(); }
 
 CDeviceSetUpDlg& SetupPage(CZorvaneTestDlg& window) { return AdvancedPage(window).setupPage(); }
@@ -422,8 +431,13 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              w.homePage().Redetect();
              frame.SetAccessDenied(false);
          }},
+        {"51-home-waits-in-bootloader",
+         [&frame](CZorvaneTestDlg&) {
+             RunAs(frame, Personality::Bootloader);  // its notices make the home page detect again
+         }},
         {"16-advanced-calibration",
          [&frame](CZorvaneTestDlg& w) {
+             RunAs(frame, Personality::NormalFirmware);
              frame.Replug();
              w.ShowPage(CZorvaneTestDlg::kAdvancedPage);
              AdvancedPage(w).button(CAdvancecdDlg::kCalibrationPage).click();
