@@ -5,6 +5,7 @@
 // to act once asked; the close cases report the time from the close to the process's end.
 // Goals: first paint <= 150 ms; no block over 50 ms once painted; "停止" <= 100 ms; closing <= 1.2 s.
 
+#include "ChildProcess.h"
 #include "app/MainWindowRun.h"
 #include "demo/SimulatedPlatform.h"
 #include "pages/CAdvancecdDlg.h"
@@ -20,8 +21,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,8 +34,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-
-extern char** environ;
 
 namespace zorvane {
 namespace {
@@ -177,7 +174,7 @@ void SearchAndStop(SimulatedHidBackend& frame, CZorvaneTestDlg& window, GapMeter
     std::ofstream(image, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
     CUpdateFirmDlg& firmware = Advanced(window).firmwarePage();
     firmware.SetOpenDialog([](QWidget*) { return QString::fromStdString(image.string()); });
-    Later(1500ms, [&, &firmware] {
+    Later(1500ms, [&] {
         frame.FailAll(Fault::NoReply());
         firmware.BrowseImage();
         meter.Reset();
@@ -270,39 +267,10 @@ int RunChild(int argc, char** argv, Case which)
     return window.exec();  // as the program runs it: the close ends this loop
 }
 
-std::string SelfPath()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
 // Runs one case in a child; its reports by key, "end_ns" the moment it was seen to end.
 std::map<std::string, double> RunCase(Case which)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string self = SelfPath();
-    std::string flag = kChildFlag;
-    std::string number = std::to_string(which);
-    std::string started = std::to_string(NowNs());
-    char* args[] = {const_cast<char*>(self.c_str()), flag.data(), number.data(), started.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t length; spawned == 0 && (length = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<std::size_t>(length));
-    close(pipeFds[0]);
-    if (spawned == 0)
-        waitpid(child, nullptr, 0);
+    const std::string output = RunSelf({kChildFlag, std::to_string(which), std::to_string(NowNs())});
     std::map<std::string, double> reports{{"end_ns", static_cast<double>(NowNs())}};
     std::istringstream lines(output);
     for (std::string key; lines >> key;)
@@ -344,8 +312,5 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], zorvane::kChildFlag) == 0)
         return zorvane::RunChild(argc, argv, static_cast<zorvane::Case>(std::atoi(argv[2])));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorvane::RunBenchmarks(argc, argv);
 }
