@@ -12,6 +12,7 @@
 // transfer's time; the difference to the unrecorded run is given too, though it drowns in the timers.
 
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
 #include "sim/SimulatedHidBackend.h"
@@ -53,6 +54,7 @@ struct Link {
     Link()
     {
         frame->SetReenumerationDelay(0ms);
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
         SetLinkPlatformFactory([this] {
             LinkPlatform platform = SimulatedLinkPlatform(frame);
             platform.hid = recordable;

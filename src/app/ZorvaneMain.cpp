@@ -6,6 +6,7 @@
 #include "platform/linux/HidrawBackend.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 #include "platform/linux/UdevMonitor.h"
 
 #include <cstdio>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         return LinkPlatform{HidrawBackend::WithUdev(), std::make_shared<ProcProcessList>(), OwnExecutableName()};
     };
     platform.notices = [] { return std::make_shared<UdevMonitor>(); };
+    platform.firmware.readFile = ReadRegularFileWithoutBlocking;
     if (option.file) {
         auto recorded = RecordedPlatform(std::move(platform), *option.file, "zorvane");
         if (const auto* error = std::get_if<std::string>(&recorded)) {

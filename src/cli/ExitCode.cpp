@@ -42,6 +42,8 @@ std::string_view ExitCodeHelp()
            "  6    the frame refused a request or did not answer\n"
            "  7    the frame is in use by another program (the window program, another zorvanectl,\n"
            "       the maker's calibration program)\n"
+           "  8    the frame waits in its bootloader, an update left unfinished: finish it with\n"
+           "       'zorvanectl firmware FILE'\n"
            "  9    --replay: a request differed from the recording, or the recording's requests were\n"
            "       not all made\n"
            "  130  interrupted (Ctrl+C)\n";

@@ -10,8 +10,11 @@ Outcome RunInfo(const Invocation& invocation, CliIo& io)
     if (!invocation.operands.empty())
         return UsageError("'info' takes no operand");
     DeviceInfo info;
-    if (Outcome connected = ConnectFrame(info); !connected.ok())
+    if (Outcome connected = ConnectFrame(info); !connected.ok()) {
+        if (connected.code == ExitCode::InBootloader)
+            Emit(invocation, io, JsonValue::object({{"waitsInBootloader", true}}));
         return connected;
+    }
     Emit(invocation, io, DescribeIdentity(info));
     return Outcome::Ok();
 }
@@ -26,7 +29,9 @@ const CommandSpec& InfoCommand()
         "Usage: zorvanectl [--simulated] [--json] info\n"
         "\n"
         "Identifies the frame: model, firmware versions, identification code, maximum touch points, board\n"
-        "layout (receivers per board along X and Y), build time, VID&PID and the interface path.\n",
+        "layout (receivers per board along X and Y), build time, VID&PID and the interface path.\n"
+        "A frame found waiting in its bootloader (an update left unfinished) is reported as\n"
+        "'waitsInBootloader: true', with exit status 8.\n",
         {},
         RunInfo,
     };

@@ -164,6 +164,7 @@ Outcome Run(Invocation invocation, CliIo& io, const CommandSpec& command, const 
 {
     if (auto refused = RecordIntoTheFolder(invocation))
         return *refused;
+    SetFirmwarePlatform(platforms.firmware);
     auto plugged = FrameSource::Plug(invocation, io, platforms);
     if (auto* failed = std::get_if<Outcome>(&plugged))
         return std::move(*failed);

@@ -8,6 +8,7 @@
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/SingleInstanceLock.h"
 #include "sim/KeptSimulation.h"
+#include "platform/linux/RegularFileRead.h"
 #include "sim/SimulatedHidBackend.h"
 
 #include <unistd.h>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     };
     platforms.keepSimulated = [&kept] { return Keep(kept); };
     platforms.forgetSimulated = [&kept] { return !kept || kept->Forget(); };
+    platforms.firmware.readFile = ReadRegularFileWithoutBlocking;
     cli::CliIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
     return cli::RunZorvanectl({argv + 1, argv + argc}, io, platforms);
 }

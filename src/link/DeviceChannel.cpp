@@ -1,5 +1,6 @@
 #include "DeviceChannel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zorvane {
@@ -30,7 +31,7 @@ DeviceChannel::DeviceChannel(LinkPlatform platform)
 
 DeviceChannel::~DeviceChannel() { CloseChannel(); }
 
-LinkStatus DeviceChannel::Transact(int timeoutMs, const Report& request, Report& reply)
+LinkStatus DeviceChannel::Transact(int timeoutMs, const Report& request, Report& reply, ReplyEcho echo)
 {
     if (accessSuspended_.load())
         return link_status::kSuspended;
@@ -41,10 +42,10 @@ LinkStatus DeviceChannel::Transact(int timeoutMs, const Report& request, Report&
     if (!IsOpen() && !OpenDevice())
         return link_status::kNoDevice;
 
-    LinkStatus result = WriteAndWait(request, reply, timeout);
+    LinkStatus result = WriteAndWait(request, echo, reply, timeout);
     // The bootloader must never see a request twice; the normal firmware gets one more attempt.
     if (result != link_status::kOk && request[0] != kBootloaderHeader)
-        result = WriteAndWait(request, reply, timeout);
+        result = WriteAndWait(request, echo, reply, timeout);
     if (result != link_status::kOk)
         CloseDeviceHandle();  // the next transaction scans afresh
     return result;
@@ -92,26 +93,45 @@ bool DeviceChannel::OpenDevice()
     return false;
 }
 
-LinkStatus DeviceChannel::WriteAndWait(const Report& request, Report& reply, std::chrono::milliseconds timeout)
+LinkStatus DeviceChannel::WriteAndWait(const Report& request, ReplyEcho echo, Report& reply,
+                                       std::chrono::milliseconds timeout)
 {
     {
         // Armed before the write, so that however early the reply arrives the reader can match it.
         std::lock_guard guard(exchangeLock_);
         receiveSignalled_ = false;
         matchedReply_.reset();
-        pendingRequest_ = request;
+        pendingRequest_ = AwaitedReply{request, echo};
     }
     const auto handle = currentHandle();
-    if (!handle || !handle->Write(request, timeout))
+    if (!handle || !handle->Write(request, timeout)) {
+        std::lock_guard guard(exchangeLock_);
+        pendingRequest_.reset();  // never reached the frame: nothing is owed
         return link_status::kWriteFailed;
+    }
 
     std::unique_lock lock(exchangeLock_);
-    receiveEvent_.wait_for(lock, timeout, [this] { return receiveSignalled_; });
+    const bool woken = receiveEvent_.wait_for(lock, timeout, [this] { return receiveSignalled_; });
     // Woken without a match means the handle was closed under us: that is no reply, not success.
-    if (!matchedReply_)
+    if (!matchedReply_) {
+        if (!woken)
+            owedReplies_.push_back(*pendingRequest_);
+        pendingRequest_.reset();
         return link_status::kNoReply;
+    }
     reply = *matchedReply_;
     return link_status::kOk;
+}
+
+bool DeviceChannel::PayOwedReply(const Report& report)
+{
+    const auto paid = std::find_if(owedReplies_.begin(), owedReplies_.end(), [&report](const AwaitedReply& owed) {
+        return IsReplyTo(report, owed.request, owed.echo);
+    });
+    if (paid == owedReplies_.end())
+        return false;
+    owedReplies_.erase(paid);
+    return true;
 }
 
 void DeviceChannel::CloseDeviceHandle()
@@ -127,6 +147,7 @@ void DeviceChannel::CloseDeviceHandle()
     {
         std::lock_guard guard(exchangeLock_);
         receiveSignalled_ = true;
+        owedReplies_.clear();  // nothing more is read from that interface
     }
     receiveEvent_.notify_all();
 }
@@ -148,6 +169,15 @@ void DeviceChannel::ApplyFilter(const DeviceFilter& filter)
     filter_ = filter;
     filter_.versionNumber = 0;
     filter_.devicePath.clear();
+}
+
+bool DeviceChannel::InterfacePresent(const DeviceFilter& filter) const
+{
+    const auto paths = platform_.hid->ListInterfaces();
+    return std::any_of(paths.begin(), paths.end(), [this, &filter](const std::string& path) {
+        const auto attributes = platform_.hid->GetAttributes(path);
+        return attributes && Matches(filter, path, *attributes);
+    });
 }
 
 DeviceFilter DeviceChannel::filter() const
@@ -198,7 +228,10 @@ void DeviceChannel::DispatchReport(const Report& report)
     {
         std::lock_guard guard(exchangeLock_);
         response_ = report;
-        if (!pendingRequest_ || !IsReplyTo(report, *pendingRequest_))
+        // Oldest first: a reply the frame still owes an earlier request is never a later one's answer.
+        if (PayOwedReply(report))
+            return;
+        if (!pendingRequest_ || !IsReplyTo(report, pendingRequest_->request, pendingRequest_->echo))
             return;
         matchedReply_ = report;
         pendingRequest_.reset();  // no later report can answer the same request

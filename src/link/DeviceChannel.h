@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,8 +44,10 @@ public:
     DeviceChannel(const DeviceChannel&) = delete;
     DeviceChannel& operator=(const DeviceChannel&) = delete;
 
-    // Writes `request` and waits for its reply; `reply` is written only on success.
-    LinkStatus Transact(int timeoutMs, const Report& request, Report& reply);
+    // Writes `request` and waits for its reply, which repeats the request bytes `echo` names; `reply` is
+    // written only on success. A request written and not answered in time is still owed its reply, which
+    // no later request takes.
+    LinkStatus Transact(int timeoutMs, const Report& request, Report& reply, ReplyEcho echo = {});
     // Closes the open interface (if any) and wakes the reader and a waiting transaction.
     void CloseDeviceHandle();
     // Stops both threads and closes the interface; the destructor calls it.
@@ -54,6 +57,9 @@ public:
 
     // Governs the next scan only; an open interface stays open.
     void ApplyFilter(const DeviceFilter& filter);
+    // Whether an interface `filter` matches is present now, by the scan's rule. It only looks: nothing is
+    // opened, and the filter in force, the open interface and the rescan throttle stay as they are.
+    bool InterfacePresent(const DeviceFilter& filter) const;
     DeviceFilter filter() const;
     bool IsOpen() const;
     bool accessSuspended() const { return accessSuspended_.load(); }
@@ -71,7 +77,9 @@ public:
 private:
     bool OpenDevice();
     bool ScanThrottled();
-    LinkStatus WriteAndWait(const Report& request, Report& reply, std::chrono::milliseconds timeout);
+    LinkStatus WriteAndWait(const Report& request, ReplyEcho echo, Report& reply, std::chrono::milliseconds timeout);
+    // Whether `report` is the late reply to a request that timed out; if so, that request is paid.
+    bool PayOwedReply(const Report& report);  // exchangeLock_ held
     std::shared_ptr<HidHandle> currentHandle() const;
     void ReaderThread();
     void WatcherThread();
@@ -86,12 +94,22 @@ private:
     mutable std::mutex handleLock_;
     std::shared_ptr<HidHandle> deviceHandle_;
 
+    // A request and the request bytes its reply repeats.
+    struct AwaitedReply {
+        Report request;
+        ReplyEcho echo;
+    };
+
     // Hand-over between a waiting transaction and the reader. The matched reply is copied out at
     // match time, so a later report can never replace it before the transaction has taken it.
     mutable std::mutex exchangeLock_;
     std::condition_variable receiveEvent_;
     bool receiveSignalled_ = false;
-    std::optional<Report> pendingRequest_;
+    std::optional<AwaitedReply> pendingRequest_;
+    // Requests written to the open interface and not answered in time, oldest first. The frame may still
+    // answer them late, and such a reply must not pass for the answer to a later request of the same
+    // command (the retry). Closing the interface forgets them; a failed transaction always closes it.
+    std::deque<AwaitedReply> owedReplies_;
     std::optional<Report> matchedReply_;
     Report response_{};
 

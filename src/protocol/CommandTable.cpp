@@ -40,6 +40,10 @@ Command WithBigEndianValues(Command c, const std::array<std::uint16_t, N>& value
     return c;
 }
 
+// A chunk's reply repeats the selector and the first index (bytes 5..7), so that a late or repeated
+// reply to one chunk is never read as the next one.
+constexpr ReplyEcho kSignalChunkEcho{5, 3};
+
 constexpr std::uint8_t kTwoPoint = static_cast<std::uint8_t>(CalibrationKind::TwoPoint);
 constexpr std::uint8_t kNinePoint = static_cast<std::uint8_t>(CalibrationKind::NinePoint);
 
@@ -57,6 +61,7 @@ Command ReadSignalChunk(std::uint8_t selector, std::uint16_t firstIndex, std::ui
     c.request[7] = static_cast<std::uint8_t>(firstIndex >> 8);
     c.request[8] = static_cast<std::uint8_t>(count);
     c.request[9] = static_cast<std::uint8_t>(count >> 8);
+    c.echo = kSignalChunkEcho;
     return c;
 }
 

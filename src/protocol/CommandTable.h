@@ -8,10 +8,11 @@
 
 namespace zorvane {
 
-// One request of the command table and the time-out it is sent with.
+// One request of the command table, the time-out it is sent with, and the request bytes its reply repeats.
 struct Command {
     Report request{};
     int timeoutMs = 400;
+    ReplyEcho echo{};
 };
 
 // Command bytes (request byte 1).
@@ -26,6 +27,10 @@ inline constexpr std::uint8_t kLayout = 0xA5;
 inline constexpr std::uint8_t kOrientation = 0xA7;
 inline constexpr std::uint8_t kAxisAndPower = 0xA8;
 }  // namespace command_code
+
+// The status code of a status reply from firmware that does not support the command (reverse mounting on
+// frames without it).
+inline constexpr std::uint8_t kStatusNotSupported = 0x83;
 
 inline constexpr int kOrdinaryTimeoutMs = 400;
 inline constexpr std::size_t kSignalChunkMax = 55;   // values per signal chunk

@@ -19,7 +19,7 @@ LinkStatus DeviceProtocol::Exchange(const Command& command, Report& reply)
     reply.fill(0);
     if (heldBack())
         return link_status::kBusy;
-    return channel.load()->Transact(command.timeoutMs, command.request, reply);
+    return channel.load()->Transact(command.timeoutMs, command.request, reply, command.echo);
 }
 
 DeviceProtocol& GetDeviceProtocol()
@@ -41,6 +41,13 @@ void CloseNormalDevice(DeviceProtocol& protocol)
     SelectNormalDevice(protocol);
     if (!protocol.heldBack())
         protocol.channel.load()->CloseDeviceHandle();
+}
+
+bool FrameWaitsInBootloader(DeviceProtocol& protocol)
+{
+    DeviceChannel& channel = GetDeviceChannel();
+    protocol.channel = &channel;
+    return channel.InterfacePresent(BootloaderFilter());
 }
 
 LinkStatus QueryDeviceInfo(DeviceProtocol& protocol, DeviceInfo& info)

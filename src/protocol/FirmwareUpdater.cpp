@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <thread>
 #include <utility>
 
@@ -133,19 +132,12 @@ FirmwareUpdater::LoadedImage FirmwareUpdater::Unloaded(LinkStatus status)
 FirmwareUpdater::LoadedImage FirmwareUpdater::LoadCheckedImage(const std::filesystem::path& path) const
 {
     const AcceptedSizes sizes = acceptedSizes();
-    std::ifstream file(path, std::ios::binary);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!file || error)
-        return Unloaded(link_status::kImageUnreadable);
     // The size alone can rule a file out; its contents are not read then.
-    if (!IsAcceptedSize(size, sizes))
-        return Unloaded(link_status::kImageInvalid);
-
+    ImageFileBytes file = ReadImageFile(path, [&sizes](std::uintmax_t size) { return IsAcceptedSize(size, sizes); });
+    if (file.status != link_status::kOk)
+        return Unloaded(file.status);
     LoadedImage image;
-    image.bytes.resize(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(size)))
-        return Unloaded(link_status::kImageUnreadable);
+    image.bytes = std::move(file.bytes);
     const ImageCheck check = CheckFirmwareImage(image.bytes, sizes);
     image.status = check.status;
     image.header = check.header;
@@ -155,7 +147,7 @@ FirmwareUpdater::LoadedImage FirmwareUpdater::LoadCheckedImage(const std::filesy
 LinkStatus FirmwareUpdater::Exchange(const Command& command, Report& reply)
 {
     reply.fill(0);
-    return channel_.load()->Transact(command.timeoutMs, command.request, reply);
+    return channel_.load()->Transact(command.timeoutMs, command.request, reply, command.echo);
 }
 
 namespace {

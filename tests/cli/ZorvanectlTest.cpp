@@ -89,7 +89,7 @@ TEST_F(Zorvanectl, CommandLineFaultsAndTheFrameOfThisMachineHaveTheirExitCodes)
         {{"--simulated", "info", "--weak"}, 2, "unknown option '--weak'"},
         {{"--simulated", "signal", "--weak", "--kind", "power"}, 2, "--weak"},
         {{"--simulated", "calibration", "import"}, 2, "FILE"},
-        {{"--simulated", "firmware", "/nonexistent/image.bin"}, 5, "no such firmware file"},
+        {{"--simulated", "firmware", "/nonexistent/image.bin"}, 5, "打开固件文件失败"},
         // No frame is plugged into this machine.
         {{"info"}, 3, "no frame found"},
     };
@@ -284,6 +284,8 @@ TEST_F(Zorvanectl, FirmwareUpdateBringsTheNewVersionAndRefusesABadImageWithThePa
     const Finished refused = Start({"--simulated", "firmware", bad.path().string()});
     EXPECT_EQ(refused.exit, 5);
     EXPECT_NE(refused.err.find("固件文件格式错误"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the frame was not touched"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("bootloader version"), std::string::npos) << "refused before the bootloader";
 }
 
 TEST_F(Zorvanectl, ARecordingReplaysItsCommandAndRefusesAnotherOne)

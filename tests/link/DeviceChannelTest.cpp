@@ -192,6 +192,24 @@ TEST_F(Channel, RemembersUntilTheNextScanThatTheFrameRefusedAccess)
     }
 }
 
+// Looking for an interface opens nothing and leaves the filter and the rescan throttle alone: the next
+// normal scan is as due as it was before.
+TEST_F(Channel, LookingForAnInterfaceOpensNothingAndLeavesTheScanAsItWas)
+{
+    Start({{"/dev/hidraw2", {0x1101, 0xFFFF, 0x1606}}});
+    ASSERT_EQ(Send(identity), link_status::kNoDevice);  // the scan the throttle counts from
+    Advance(2s);
+
+    EXPECT_TRUE(channel->InterfacePresent(BootloaderFilter()));
+    EXPECT_FALSE(channel->InterfacePresent(NormalFirmwareFilter()));
+
+    EXPECT_TRUE(hid->opened().empty());
+    EXPECT_EQ(channel->filter(), NormalFirmwareFilter());
+    hid->SetInterfaces({kCommandInterface});  // back as its normal firmware
+    Advance(1001ms);
+    EXPECT_EQ(Send(identity), link_status::kOk) << "scanned 3 s after the last scan";
+}
+
 TEST_F(Channel, ApplyingAFilterResetsItsResultsButKeepsTheHandle)
 {
     Start({kCommandInterface});
@@ -252,6 +270,91 @@ TEST_F(Channel, KeepsTheMatchedReplyWhenLaterReportsArrive)
     ASSERT_EQ(Send(identity, &reply), link_status::kOk);
     EXPECT_EQ(reply[10], 0);
     ASSERT_TRUE(Eventually([&] { return channel->response()[10] == 0xEE; }));
+}
+
+// A frame late with its answers: a reply that comes after its request timed out belongs to that request,
+// oldest first, never to the retry. Write n's reply carries n in byte 10.
+TEST_F(Channel, AReplyOwedToATimedOutRequestIsNeverTheRetrysAnswer)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> answeredAtTheRetry;  // the writes whose replies arrive once the retry is written
+        LinkStatus result;
+        int answer;
+    };
+    const Case cases[] = {
+        {"only the first attempt's, late", {1}, link_status::kNoReply, 0},
+        {"the first attempt's late, then the retry's", {1, 2}, link_status::kOk, 2},
+        {"the first attempt's never: the retry's pays for it", {2}, link_status::kNoReply, 0},
+    };
+    for (const Case& c : cases) {
+        Start({kCommandInterface});
+        hid->responder = [&c](const Report& request, FakeHandle& handle) {
+            if (handle.writes < 2)
+                return;
+            for (const int write : c.answeredAtTheRetry) {
+                Report reply = Request(kNormalHeader, request[1], static_cast<std::uint8_t>(request[2] + 0x80));
+                reply[10] = static_cast<std::uint8_t>(write);
+                handle.Push(reply);
+            }
+        };
+        Report reply{};
+        EXPECT_EQ(Send(identity, &reply, 50), c.result) << c.name;
+        EXPECT_EQ(reply[10], c.answer) << c.name;
+    }
+}
+
+// What is owed is owed on the interface it was written to: once a failed transaction has closed it, the
+// next one takes the first reply that arrives, and the late replies of a frame that answers once more,
+// promptly, are not waited for.
+TEST_F(Channel, ClosingTheInterfaceForgetsWhatItOwed)
+{
+    Start({kCommandInterface});
+    hid->responder = nullptr;
+    ASSERT_EQ(Send(identity, nullptr, 20), link_status::kNoReply);
+    hid->responder = EchoReply;
+    Advance(4s);
+    EXPECT_EQ(Send(identity), link_status::kOk);
+    EXPECT_EQ(hid->lastHandle()->writes, 1);
+}
+
+// A reply that repeats its request's parameters answers only the request that has them: a late or
+// repeated reply to an earlier request of the same command is passed over.
+TEST_F(Channel, AReplyThatRepeatsItsParametersAnswersOnlyTheRequestWithThem)
+{
+    constexpr ReplyEcho kEcho{5, 3};
+    const auto chunk = [](std::uint8_t first) {
+        Report r = Request(kNormalHeader, 0xA5, 0x01);
+        r[6] = first;
+        return r;
+    };
+    const auto reply = [](const Report& request, std::uint8_t mark) {
+        Report r = request;
+        r[2] = 0x81;
+        r[10] = mark;
+        return r;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Report> arriving;
+        LinkStatus result;
+        int answer;
+    };
+    const Case cases[] = {
+        {"an earlier chunk's, then its own", {reply(chunk(0), 1), reply(chunk(55), 2)}, link_status::kOk, 2},
+        {"only an earlier chunk's", {reply(chunk(0), 1)}, link_status::kNoReply, 0},
+        {"a status reply, whatever else it holds", {Report{0xFD, 0x00, 0xE1, 0, 0, 0xA5, 0x01}}, link_status::kOk, 0},
+    };
+    for (const Case& c : cases) {
+        Start({kCommandInterface});
+        hid->responder = [&c](const Report&, FakeHandle& handle) {
+            for (const Report& report : c.arriving)
+                handle.Push(report);
+        };
+        Report received{};
+        EXPECT_EQ(channel->Transact(50, chunk(55), received, kEcho), c.result) << c.name;
+        EXPECT_EQ(received[10], c.answer) << c.name;
+    }
 }
 
 TEST_F(Channel, DropsShortForeignAndUnmatchedReports)

@@ -21,7 +21,8 @@ ScanSeries Iota(int from, int to)
     return values;
 }
 
-// A frame whose receiver i reads i; `answer` may reshape the reply to each chunk request.
+// A frame whose receiver i reads i, repeating each chunk's selector and first index as the frame does;
+// `answer` may reshape the reply to each chunk request.
 class ScanSeriesWire : public testing::ScriptedLink {
 protected:
     void SetUp() override
@@ -29,6 +30,7 @@ protected:
         ScriptedLink::SetUp();
         script = [this](const Report& request) -> std::optional<Report> {
             Report reply = ReplyTo(request);
+            std::copy_n(request.begin() + 5, 3, reply.begin() + 5);
             const int first = request[6] | request[7] << 8;
             const int length = request[8] | request[9] << 8;
             reply[8] = static_cast<std::uint8_t>(length);
@@ -174,6 +176,24 @@ TEST_F(ScanSeriesWire, CountIsReadAgainBeforeEveryChunk)
 
         EXPECT_EQ(Chunks(), c.chunks);
     }
+}
+
+// The frame sends each chunk's reply a second time, just before it answers the next chunk: the copy is
+// passed over, so the series does not shift.
+TEST_F(ScanSeriesWire, AChunksRepeatedReplyIsNotTakenForTheNextChunk)
+{
+    std::optional<Report> previous;
+    hid->responder = [this, &previous](const Report& request, testing::FakeHandle& handle) {
+        if (previous)
+            handle.Push(*previous);
+        previous = script(request);
+        handle.Push(*previous);
+    };
+    ScanSeries series;
+
+    EXPECT_EQ(ReadScanSeries(GetDeviceProtocol(), 0, series, 165), link_status::kOk);
+
+    EXPECT_EQ(series, Iota(0, 165));
 }
 
 class ScanSeriesOnSimulatedFrame : public testing::SimulatedLink {

@@ -59,6 +59,33 @@ TEST_F(SimulatedFrameChannel, NoReplyIsSentTwiceThenGivesUp)
     EXPECT_FALSE(channel.IsOpen());
 }
 
+// A frame that answers every request 10 ms after its time-out does not answer, as the time-outs say:
+// no attempt takes the reply the frame still owed an earlier one, and once the frame is prompt again the
+// reply is the frame's value of now.
+TEST_F(SimulatedFrameChannel, AFrameThatAlwaysAnswersLateIsAFrameThatDoesNotAnswer)
+{
+    const auto setRotation = [this](std::uint8_t rotation) {
+        FrameState state = sim->frame().state();
+        state.settings.rotation = rotation;
+        sim->frame().SetState(state);
+    };
+    DeviceFilter unthrottled = NormalFirmwareFilter();
+    unthrottled.rescanThrottle = 0;  // every failure closes the interface; each transaction opens it again
+    channel.ApplyFilter(unthrottled);
+    const Command query = commands::GetRotation();
+    sim->FailAll(Fault::LateReply(std::chrono::milliseconds(query.timeoutMs + 10)));
+    Report reply{};
+    for (const std::uint8_t rotation : {std::uint8_t{1}, std::uint8_t{2}}) {
+        setRotation(rotation);
+        EXPECT_EQ(channel.Transact(query.timeoutMs, query.request, reply), link_status::kNoReply);
+    }
+
+    sim->ClearFaults();
+    setRotation(3);
+    ASSERT_EQ(channel.Transact(query.timeoutMs, query.request, reply), link_status::kOk);
+    EXPECT_EQ(reply[5], 3);
+}
+
 TEST_F(SimulatedFrameChannel, UnplugFailsTheTransactionAndClosesTheHandle)
 {
     ASSERT_EQ(Send(commands::GetModelName()), link_status::kOk);

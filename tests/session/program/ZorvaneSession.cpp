@@ -16,7 +16,9 @@
 #include "link/DeviceChannel.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/CalibrationCommands.h"
+#include "protocol/FirmwarePlatform.h"
 #include "sim/FirmwareImages.h"
 #include "sim/SimulatedHidBackend.h"
 #include "sim/TouchModel.h"
@@ -209,6 +211,7 @@ int main(int argc, char** argv)
         return LinkPlatform{frame, std::make_shared<ProcProcessList>(), OwnExecutableName()};
     };
     cli::CliIo io{std::cout, std::cerr, false};
+    SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
     auto plugged = cli::FrameSource::Plug(invocation, io, platforms);
     if (const auto* failed = std::get_if<cli::Outcome>(&plugged)) {
         std::cerr << "zorvane-session: " << failed->message << "\n";
