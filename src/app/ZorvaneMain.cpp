@@ -2,6 +2,7 @@
 
 #include "app/ZorvaneTestApp.h"
 #include "platform/linux/HidrawBackend.h"
+#include "platform/linux/LogindSleepInhibitor.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/RegularFileRead.h"
@@ -21,6 +22,6 @@ int main(int argc, char** argv)
         return LinkPlatform{HidrawBackend::WithUdev(), std::make_shared<ProcProcessList>(), OwnExecutableName()};
     };
     platform.notices = [] { return std::make_shared<UdevMonitor>(); };
-    platform.firmware.readFile = ReadRegularFileWithoutBlocking;
+    platform.firmware = {ReadRegularFileWithoutBlocking, InhibitSleepDuringFirmwareUpdate};
     return RunZorvaneTestApp(argc, argv, platform);
 }

@@ -4,6 +4,7 @@
 #include "cli/Interrupt.h"
 #include "cli/Zorvanectl.h"
 #include "platform/linux/HidrawBackend.h"
+#include "platform/linux/LogindSleepInhibitor.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/RegularFileRead.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv)
         return LinkPlatform{std::make_shared<SimulatedHidBackend>(), std::make_shared<ProcProcessList>(),
                             OwnExecutableName()};
     };
-    platforms.firmware.readFile = ReadRegularFileWithoutBlocking;
+    platforms.firmware = {ReadRegularFileWithoutBlocking, InhibitSleepDuringFirmwareUpdate};
     cli::CliIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
     return cli::RunZorvanectl({argv + 1, argv + argc}, io, platforms);
 }
