@@ -6,7 +6,7 @@
 // Offscreen unless QT_QPA_PLATFORM names a platform.
 
 #include "pages/CColumnNormalDlg.h"
-#include "pages/PaintChart.h"
+#include "paint/PaintChart.h"
 #include "signal/ChartInfo.h"
 #include "signal/ScanSelection.h"
 

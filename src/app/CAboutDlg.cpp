@@ -1,8 +1,8 @@
 #include "app/CAboutDlg.h"
 
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/Artwork.h"
-#include "widgets/Fonts.h"
-#include "widgets/Palette.h"
 #include "widgets/TitleBandDrag.h"
 
 #include <QColor>

@@ -5,12 +5,12 @@
 #include "pages/CColumnNormalDlg.h"
 #include "pages/CDrawDlg.h"
 #include "pages/CPenTestDlg.h"
-#include "pages/ColumnSelectDlg.h"
 #include "pages/CUpdateFirmDlg.h"
+#include "pages/ColumnSelectDlg.h"
+#include "paint/Palette.h"
 #include "signal/AcquisitionFailureHook.h"
 #include "widgets/Artwork.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/Palette.h"
 #include "widgets/ProgramIcon.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "demo/SimulatedTouchPointer.h"
 
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QPainter>
 #include <QPen>

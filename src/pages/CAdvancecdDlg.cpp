@@ -4,9 +4,9 @@
 #include "pages/CDeviceSetUpDlg.h"
 #include "pages/CSimulationDlg.h"
 #include "pages/CUpdateFirmDlg.h"
+#include "paint/Palette.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "pages/CCal9ViewDlg.h"
 
 #include "calibration/NinePointTargets.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QPainter>
 #include <QPen>

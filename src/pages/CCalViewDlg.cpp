@@ -1,7 +1,7 @@
 #include "pages/CCalViewDlg.h"
 
 #include "calibration/TwoPointTargets.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QPainter>
 #include <QPen>

@@ -2,12 +2,12 @@
 
 #include "pages/CCal9ViewDlg.h"
 #include "pages/CCalViewDlg.h"
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/CellText.h"
 #include "widgets/FilePath.h"
-#include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QColor>
 #include <QDir>

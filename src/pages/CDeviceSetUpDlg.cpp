@@ -1,9 +1,9 @@
 #include "pages/CDeviceSetUpDlg.h"
 
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QPainter>
 #include <QPalette>

@@ -1,7 +1,7 @@
 #include "pages/CDrawDlg.h"
 
 #include "drawing/DotMode.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

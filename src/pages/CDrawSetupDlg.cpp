@@ -1,10 +1,10 @@
 #include "pages/CDrawSetupDlg.h"
 
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/Artwork.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
-#include "widgets/Palette.h"
 #include "widgets/TitleBandDrag.h"
 
 #include <QKeyEvent>

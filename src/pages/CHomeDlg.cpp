@@ -1,12 +1,12 @@
 #include "pages/CHomeDlg.h"
 
-#include "widgets/Artwork.h"
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
-#include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 #include "link/DeviceChannel.h"
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "protocol/DeviceProtocol.h"
+#include "widgets/Artwork.h"
+#include "widgets/PageKeyFilter.h"
 
 #include <QColor>
 #include <QFontMetrics>

@@ -1,12 +1,12 @@
 #include "pages/CSaveCaldataDlg.h"
 
 #include "calibration/CalibrationRun.h"
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/Artwork.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "pages/CSimulationDlg.h"
 
-#include "widgets/Fonts.h"
-#include "widgets/Palette.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "widgets/ScreenOfWindow.h"
 
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "calibration/TouchHold.h"
 #include "pages/CSaveCaldataDlg.h"
+#include "paint/Palette.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/Palette.h"
 #include "widgets/ScreenOfWindow.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "pages/CTestViewBaseDlg.h"
 
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/PaintChart.h"
+#include "paint/PaintChart.h"
 #include "signal/ChartWorker.h"
 #include "signal/ScanChart.h"
 #include "widgets/FrameHandOver.h"

@@ -1,15 +1,15 @@
 #include "pages/CUpdateFirmDlg.h"
 
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "protocol/DeviceProtocol.h"
 #include "protocol/FirmwareUpdater.h"
 #include "protocol/ImageRefusal.h"
 #include "protocol/SendCommand.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/CellText.h"
 #include "widgets/FilePath.h"
-#include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

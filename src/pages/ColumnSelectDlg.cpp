@@ -1,12 +1,12 @@
 #include "pages/ColumnSelectDlg.h"
 
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "signal/ScanChart.h"
 #include "signal/StartAcquisition.h"
 #include "widgets/ButtonPlacement.h"
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
 #include "widgets/PageKeyFilter.h"
-#include "widgets/Palette.h"
 
 #include <QFontMetrics>
 #include <QPainter>

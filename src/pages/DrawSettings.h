@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QColor>
 

@@ -1,6 +1,6 @@
 #include "pages/EmptyPage.h"
 
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "widgets/FrameHandOver.h"
 
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -7,7 +7,7 @@
 #include "TestApplication.h"
 
 #include "pages/CDrawSetupDlg.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 
 #include "pages/CAdvancecdDlg.h"
 #include "pages/CSimulationDlg.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 
 #include "calibration/TargetScreenButtons.h"
 #include "pages/CSaveCaldataDlg.h"
-#include "widgets/Palette.h"
+#include "paint/Palette.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "widgets/CellText.h"
+#include "paint/CellText.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "pages/PaintChart.h"
+#include "paint/PaintChart.h"
 
+#include "paint/CellText.h"
+#include "paint/Fonts.h"
+#include "paint/Palette.h"
 #include "signal/ChartColumns.h"
-#include "widgets/CellText.h"
-#include "widgets/Fonts.h"
-#include "widgets/Palette.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // A chart frame painted from a hand-made value, probed pixel by pixel.
+#include "GuiTestApplication.h"
 #include "PixelProbes.h"
-#include "TestApplication.h"
-#include "pages/PaintChart.h"
+#include "paint/PaintChart.h"
 
 #include <QColor>
 #include <QImage>
@@ -50,7 +50,7 @@ bool HasChartInk(const QImage& image, const QRect& area) { return CountOf(image,
 
 QImage Paint(const ChartFrame& frame)
 {
-    testing::TestApplication();
+    testing::GuiTestApplication();
     QImage image(frame.geometry.width, frame.geometry.height, QImage::Format_RGB32);
     image.fill(Qt::black);  // whatever was there before: the frame must cover it all
     QPainter painter(&image);

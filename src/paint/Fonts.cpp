@@ -1,4 +1,4 @@
-#include "widgets/Fonts.h"
+#include "paint/Fonts.h"
 
 #include <QStringList>
 
