@@ -74,7 +74,7 @@ public:
         std::vector<Inhibitor> held;
         sd_bus* bus = nullptr;
         sd_bus_message* reply = nullptr;
-        sd_bus_error error = SD_BUS_ERROR_NULL;
+        sd_bus_error error{};  // SD_BUS_ERROR_NULL
         if (sd_bus_open_system(&bus) >= 0 &&
             sd_bus_call_method(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
                                "org.freedesktop.login1.Manager", "ListInhibitors", &error, &reply, "") >= 0 &&

@@ -51,7 +51,7 @@ std::unique_ptr<SleepInhibition> InhibitSleepDuringFirmwareUpdate()
     if (sd_bus_message_append(call.get(), "ssss", kWhat, kWho, kWhy, kMode) < 0)
         return nullptr;
     sd_bus_message* answered = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    sd_bus_error error{};  // SD_BUS_ERROR_NULL, without its C compound literal
     const int called = sd_bus_call(bus.get(), call.get(), kCallTimeoutUsec, &error, &answered);
     sd_bus_error_free(&error);
     if (called < 0)
