@@ -18,6 +18,10 @@ struct Invocation {
     bool json = false;
     bool help = false;
     bool version = false;
+    std::string record;  // --record FILE: where the diagnostic recording goes; empty: none
+    std::string replay;  // --replay FILE: the recording that plays the frame; empty: a real or simulated one
+    bool loose = false;  // --loose: a replay answers requests in any order
+    bool fast = false;   // --fast: a replay answers at once
     std::string command;
     std::vector<std::string> operands;
     std::map<std::string, std::string> options;
@@ -53,6 +57,10 @@ const CommandSpec& CalibrationCommand();
 const CommandSpec& SettingsCommand();
 const CommandSpec& SignalCommand();
 const CommandSpec& FirmwareCommand();
+const CommandSpec& ReportCommand();
+
+// The recording `report DIR --record` puts into the folder.
+inline constexpr const char* kReportRecording = "recording.jsonl";
 
 // A command's result, as JSON with --json, as text lines otherwise.
 void Emit(const Invocation& invocation, CliIo& io, const JsonValue& result);

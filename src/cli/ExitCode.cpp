@@ -43,6 +43,8 @@ std::string_view ExitCodeHelp()
            "       the maker's calibration program)\n"
            "  8    the frame waits in its bootloader, an update left unfinished: finish it with\n"
            "       'zorvanectl firmware FILE'\n"
+           "  9    --replay: a request differed from the recording, or the recording's requests were\n"
+           "       not all made\n"
            "  130  interrupted (Ctrl+C)\n";
 }
 

@@ -18,6 +18,7 @@ enum class ExitCode : int {
     Refused = 6,        // the frame refused a request or did not answer it
     FrameBusy = 7,      // another program has the frame
     InBootloader = 8,   // the frame waits in its bootloader: an update was left unfinished
+    ReplayLeft = 9,     // a replayed program's requests left its recording (strict replay)
     Interrupted = 130,  // Ctrl+C (128 + SIGINT, as shells report it)
 };
 

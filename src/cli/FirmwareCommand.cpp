@@ -145,11 +145,11 @@ Outcome RunFirmware(const Invocation& invocation, CliIo& io)
     if (!info)
         return {ExitCode::NoFrame, "the transfer finished but the frame did not come back as its normal firmware"};
     Emit(invocation, io,
-         JsonValue::Object{{"updated", path.string()},
-                           {"bootloaderVersion", Hex4(version)},
-                           {"restarts", restarts},
-                           {"version", info->firmwareVersionText + " | " + info->secondVersionText},
-                           {"firmwareVersion", info->firmwareVersionText}});
+         JsonValue::object({{"updated", path.string()},
+                            {"bootloaderVersion", Hex4(version)},
+                            {"restarts", restarts},
+                            {"version", info->firmwareVersionText + " | " + info->secondVersionText},
+                            {"firmwareVersion", info->firmwareVersionText}}));
     return Outcome::Ok();
 }
 

@@ -1,10 +1,9 @@
 #include "cli/Command.h"
+#include "cli/Describe.h"
 #include "cli/Frame.h"
 
 namespace zorvane::cli {
 namespace {
-
-JsonValue::Array Numbers(const std::vector<int>& values) { return {values.begin(), values.end()}; }
 
 Outcome RunInfo(const Invocation& invocation, CliIo& io)
 {
@@ -13,26 +12,10 @@ Outcome RunInfo(const Invocation& invocation, CliIo& io)
     DeviceInfo info;
     if (Outcome connected = ConnectFrame(info); !connected.ok()) {
         if (connected.code == ExitCode::InBootloader)
-            Emit(invocation, io, JsonValue::Object{{"waitsInBootloader", true}});
+            Emit(invocation, io, JsonValue::object({{"waitsInBootloader", true}}));
         return connected;
     }
-    Emit(invocation, io,
-         JsonValue::Object{
-             {"model", info.modelText},
-             {"version", info.firmwareVersionText + " | " + info.secondVersionText},
-             {"firmwareVersion", info.firmwareVersionText},
-             {"secondVersion", info.secondVersionText},
-             {"identificationCode", info.identificationCode + info.identificationSuffix},
-             {"maxTouchPoints", info.maxTouchPointsText},
-             {"boardLayout", BoardLayoutText(info.xBoards, info.yBoards)},
-             {"xBoards", Numbers(info.xBoards)},
-             {"yBoards", Numbers(info.yBoards)},
-             {"xReceivers", info.xReceiverCount},
-             {"yReceivers", info.yReceiverCount},
-             {"buildTime", info.buildTimeText},
-             {"vidPid", info.vidPidText},
-             {"interfacePath", info.interfacePath},
-         });
+    Emit(invocation, io, DescribeIdentity(info));
     return Outcome::Ok();
 }
 

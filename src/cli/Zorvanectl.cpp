@@ -1,9 +1,12 @@
 #include "cli/Zorvanectl.h"
 
 #include "cli/Arguments.h"
+#include "cli/FrameSource.h"
 #include "platform/linux/FrameLock.h"
 
 #include <array>
+#include <filesystem>
+#include <optional>
 
 #ifndef ZORVANE_VERSION
 #define ZORVANE_VERSION "unknown"
@@ -12,11 +15,11 @@
 namespace zorvane::cli {
 namespace {
 
-const std::array<const CommandSpec*, 5>& Commands()
+const std::array<const CommandSpec*, 6>& Commands()
 {
-    static const std::array<const CommandSpec*, 5> commands = {&InfoCommand(), &CalibrationCommand(),
+    static const std::array<const CommandSpec*, 6> commands = {&InfoCommand(),     &CalibrationCommand(),
                                                                &SettingsCommand(), &SignalCommand(),
-                                                               &FirmwareCommand()};
+                                                               &FirmwareCommand(), &ReportCommand()};
     return commands;
 }
 
@@ -31,7 +34,8 @@ const CommandSpec* Find(const std::string& name)
 std::string Overview()
 {
     std::string text =
-        "Usage: zorvanectl [--simulated] [--json] COMMAND [ARGS...]\n"
+        "Usage: zorvanectl [--simulated] [--json] [--record FILE] COMMAND [ARGS...]\n"
+        "       zorvanectl --replay FILE [--loose] [--fast] [--json] COMMAND [ARGS...]\n"
         "       zorvanectl COMMAND --help\n"
         "\n"
         "The Zorvane service tool without a window: identify an infrared touch frame, back up and restore\n"
@@ -48,6 +52,16 @@ std::string Overview()
         "Options:\n"
         "  --simulated  use the built-in simulated frame instead of the hidraw devices\n"
         "  --json       results as one line of JSON on standard output (failures too: {\"error\", \"exit\"})\n"
+        "  --record FILE\n"
+        "               records everything that crosses the HID seam while the command runs into FILE, a\n"
+        "               new file only this user may read, for the frame maker's support (it holds the\n"
+        "               frame's reports, no file names and nothing of the environment)\n"
+        "  --replay FILE\n"
+        "               plays the recording FILE as the frame: every request must be the next recorded\n"
+        "               one, or the replay stops and says where (exit status 9)\n"
+        "  --loose      with --replay: answer each request from the first unused recorded exchange with the\n"
+        "               same bytes, in any order\n"
+        "  --fast       with --replay: every answer at once instead of after its recorded delay\n"
         "  -h, --help   this text, or a command's own with COMMAND --help\n"
         "  --version    the program's version\n"
         "\n"
@@ -65,17 +79,18 @@ int Finish(const Invocation& invocation, CliIo& io, const Outcome& outcome)
         return 0;
     io.err << "zorvanectl: " << outcome.message << "\n";
     if (invocation.json)
-        io.out << ToJson(JsonValue::Object{{"error", outcome.message}, {"exit", static_cast<int>(outcome.code)}})
+        io.out << ToJson(JsonValue::object({{"error", outcome.message}, {"exit", static_cast<int>(outcome.code)}}))
                << "\n";
     return static_cast<int>(outcome.code);
 }
 
+// Takes the frame's lock (a replay touches no frame) and runs the command while holding it.
 Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const CommandSpec& command,
-                           const CliPlatforms& platforms)
+                           FrameSource& source)
 {
-    SetLinkPlatformFactory(invocation.simulated ? platforms.simulated : platforms.hidraw);
-    SetFirmwarePlatform(platforms.firmware);
-    const FrameLock lock(invocation.simulated ? kSimulatedFrameLock : kHidrawFrameLock, "zorvanectl");
+    if (source.lockName().empty())
+        return command.run(invocation, io);
+    const FrameLock lock(source.lockName(), "zorvanectl");
     switch (lock.state()) {
     case FrameLock::State::Held: {
         const std::string holder = lock.holder().empty() ? "another program" : lock.holder();
@@ -88,6 +103,31 @@ Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const Comman
         break;
     }
     return command.run(invocation, io);
+}
+
+// `report DIR --record` records into the report's folder.
+std::optional<Outcome> RecordIntoTheFolder(Invocation& invocation)
+{
+    if (invocation.command != ReportCommand().name || !invocation.Has("--record") || invocation.operands.size() != 1)
+        return std::nullopt;
+    if (!invocation.record.empty() || !invocation.replay.empty())
+        return UsageError("report --record puts the recording into the folder: leave out --record FILE and --replay");
+    std::error_code error;
+    std::filesystem::create_directories(invocation.operands.front(), error);
+    invocation.record = (std::filesystem::path(invocation.operands.front()) / kReportRecording).string();
+    return std::nullopt;
+}
+
+Outcome Run(Invocation invocation, CliIo& io, const CommandSpec& command, const CliPlatforms& platforms)
+{
+    if (auto refused = RecordIntoTheFolder(invocation))
+        return *refused;
+    SetFirmwarePlatform(platforms.firmware);
+    auto plugged = FrameSource::Plug(invocation, io, platforms);
+    if (auto* failed = std::get_if<Outcome>(&plugged))
+        return std::move(*failed);
+    FrameSource& source = *std::get<std::unique_ptr<FrameSource>>(plugged);
+    return source.Finish(RunHoldingTheFrame(invocation, io, command, source), io);
 }
 
 }  // namespace
@@ -118,7 +158,7 @@ int RunZorvanectl(const std::vector<std::string>& args, CliIo& io, const CliPlat
         io.err << "zorvanectl: no command given\nTry 'zorvanectl --help'.\n";
         return static_cast<int>(ExitCode::Usage);
     }
-    return Finish(invocation, io, RunHoldingTheFrame(invocation, io, *command, platforms));
+    return Finish(invocation, io, Run(invocation, io, *command, platforms));
 }
 
 }  // namespace zorvane::cli

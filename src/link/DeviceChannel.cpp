@@ -73,7 +73,7 @@ bool DeviceChannel::OpenDevice()
         if (!attributes || !Matches(wanted, path, *attributes))
             continue;
         // The first match ends the scan, even when it cannot be opened.
-        auto [handle, accessDenied] = platform_.hid->Open(path);
+        auto [handle, accessDenied, openError] = platform_.hid->Open(path);
         if (!handle) {
             lastScanRefusedAccess_ = accessDenied;
             return false;

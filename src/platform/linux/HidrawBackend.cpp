@@ -124,9 +124,22 @@ std::optional<std::string> HidrawBackend::SyspathOf(std::string_view devnode)
 OpenResult HidrawBackend::Open(const std::string& path)
 {
     const int fd = open_(std::string(DevnodeOf(path)).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {nullptr, errno == EACCES || errno == EPERM};
+    if (fd < 0) {
+        const int error = errno;
+        return {nullptr, error == EACCES || error == EPERM, error};
+    }
     return {HidrawHandle::Adopt(fd)};
+}
+
+std::optional<std::vector<std::uint8_t>> HidrawBackend::GetReportDescriptor(const std::string& path)
+{
+    const auto syspath = SyspathOf(DevnodeOf(path));
+    if (!syspath)
+        return std::nullopt;
+    std::vector<std::uint8_t> descriptor = ReadReportDescriptor(*syspath);
+    if (descriptor.empty())
+        return std::nullopt;
+    return descriptor;
 }
 
 }  // namespace zorvane

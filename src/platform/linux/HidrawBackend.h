@@ -37,6 +37,8 @@ public:
     // Access is denied when open fails with EACCES or EPERM: no udev rule gives this user the node, or
     // the user is not logged in at the seat (over SSH, say).
     OpenResult Open(const std::string& path) override;
+    // Read from sysfs, as the listing reads it to count the collections.
+    std::optional<std::vector<std::uint8_t>> GetReportDescriptor(const std::string& path) override;
 
 private:
     // Nodes in node-number order (hidraw2 before hidraw10).
