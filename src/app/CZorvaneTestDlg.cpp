@@ -7,6 +7,8 @@
 #include "pages/CPenTestDlg.h"
 #include "pages/CUpdateFirmDlg.h"
 #include "pages/ColumnSelectDlg.h"
+#include "pages/DeviceThread.h"
+#include "pages/LinkLoss.h"
 #include "paint/Palette.h"
 #include "signal/AcquisitionFailureHook.h"
 #include "widgets/Artwork.h"
@@ -19,6 +21,8 @@
 #include <QPainter>
 #include <QRect>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace zorvane {
 namespace {
@@ -77,12 +81,17 @@ CZorvaneTestDlg::CZorvaneTestDlg(QWidget* parent)
     homePage_.hide();
 }
 
-CZorvaneTestDlg::~CZorvaneTestDlg() { SetAcquisitionFailureHook(nullptr); }
+CZorvaneTestDlg::~CZorvaneTestDlg()
+{
+    SetAcquisitionFailureHook(nullptr);
+    SetLinkLossHandler({});
+}
 
 void CZorvaneTestDlg::OnInitDialog()
 {
     setFixedSize(kWidth, kHeight);
     homePage_.SetConnectionCallback([this](int connected) { OnConnectionState(connected); });
+    SetLinkLossHandler([this] { OnConnectionState(0); });
     for (int slot = 0; slot < kSlotCount; ++slot) {
         pages_[slot] = CreatePage(static_cast<Slot>(slot));
         pages_[slot]->setGeometry(kSlotRects[slot]);
@@ -143,7 +152,9 @@ QWidget* CZorvaneTestDlg::CreateChartView()
     chartView_ = new CColumnNormalDlg(this);
     chartView_->hide();
     chartView_->OnInitDialog();
-    hooks_.stopChartWorker = [view = chartView_] { view->EndWorker(); };
+    hooks_.stopChartWorker = [view = chartView_](std::chrono::steady_clock::time_point deadline) {
+        return view->EndWorkerBy(deadline);
+    };
     return chartView_;
 }
 
@@ -329,12 +340,24 @@ void CZorvaneTestDlg::CloseSequence() { done(Accepted); }
 
 void CZorvaneTestDlg::done(int result)
 {
-    // The chart worker must have left its loop before the window and its pages go.
-    if (!chartWorkerStopped_) {
-        chartWorkerStopped_ = true;
-        Call(hooks_.stopChartWorker);
+    // The chart worker must have left its loop before the window and its pages go; a frame that does
+    // not answer keeps nobody waiting longer than the allowance.
+    if (!closing_) {
+        closing_ = true;
+        hide();
+        if (!EndDeviceWorkBy(std::chrono::steady_clock::now() + kCloseAllowance))
+            Call(closeOverrun_);
     }
     QDialog::done(result);
+}
+
+bool CZorvaneTestDlg::EndDeviceWorkBy(std::chrono::steady_clock::time_point deadline)
+{
+    DeviceThread& deviceThread = GetDeviceThread();
+    deviceThread.DropPending();
+    const bool chartEnded = !hooks_.stopChartWorker || hooks_.stopChartWorker(deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return deviceThread.WaitIdle(std::max(left, std::chrono::milliseconds::zero())) && chartEnded;
 }
 
 bool CZorvaneTestDlg::event(QEvent* event)

@@ -12,6 +12,8 @@
 #include <QEvent>
 
 #include <array>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace zorvane {
@@ -68,6 +70,9 @@ public:
     void SetDrawingPointer(DrawingPointer pointer) { drawingPointer_ = pointer; }
     // Before OnInitDialog: the advanced page shows its hidden simulation button.
     void SetSimulationButtonShown(bool shown) { simulationButtonShown_ = shown; }
+    // What ends the process when the close sequence has not finished in kCloseAllowance (a frame that
+    // does not answer); without it the close waits for the sequence to end.
+    void SetCloseOverrun(std::function<void()> overrun) { closeOverrun_ = std::move(overrun); }
     // Creates the pages (the home page detects the frame), places the buttons, shows the home page (a
     // second detection) and registers the hot keys.
     void OnInitDialog();
@@ -89,8 +94,12 @@ public:
     CMybutton* button(int id);
     int deviceConnected() const { return deviceConnected_; }
 
+    // How long the close sequence may talk to the frame once the window has gone.
+    static constexpr std::chrono::milliseconds kCloseAllowance{1000};
+
     // Every way the window ends (close button, cancel, the system's close request) passes here: the
-    // chart worker is stopped first.
+    // window goes at once, the device thread's waiting work is dropped, the chart worker is stopped
+    // (scan mode off, LED on) and the device thread's work under way ends, within kCloseAllowance.
     void done(int result) override;
 
 protected:
@@ -113,16 +122,19 @@ private:
     void ShowColumnCharts();
     void ShowFirmwareSubPage();
     void SetPageShown(int index, bool shown);
+    // Whether the chart worker and the device thread were done with the frame by `deadline`.
+    bool EndDeviceWorkBy(std::chrono::steady_clock::time_point deadline);
 
     PageHooks hooks_;
     TargetPointerFactory targetPointer_;
     DrawingPointer drawingPointer_ = DrawingPointer::TouchOnly;
     bool simulationButtonShown_ = false;
+    std::function<void()> closeOverrun_;
     CHomeDlg homePage_;
     std::array<QWidget*, kSlotCount> pages_{};
     CColumnNormalDlg* chartView_ = nullptr;  // owned by the window, like every page
     int deviceConnected_ = 0;
-    bool chartWorkerStopped_ = false;
+    bool closing_ = false;
     CMybutton minimiseButton_;
     CMybutton closeButton_;
     CMybutton aboutButton_;

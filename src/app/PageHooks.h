@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace zorvane {
@@ -15,8 +16,9 @@ struct PageHooks {
     std::function<void(int)> showAdvancedSubPage;  // the advanced page's ShowSubPage
     std::function<void()> startFirmwareUpdate;     // the firmware sub-page's start operation (Alt+X)
     std::function<void()> browseFirmware;          // the firmware sub-page's browse operation (Alt+Z)
-    // Ends the chart worker and returns once it has left its loop; the first step of every close.
-    std::function<void()> stopChartWorker;
+    // Ends the chart worker (a pending initialise dropped, scan mode off and LED on sent) and returns
+    // once it has left its loop, or at the deadline: whether it has. The first step of every close.
+    std::function<bool(std::chrono::steady_clock::time_point deadline)> stopChartWorker;
 };
 
 }  // namespace zorvane

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QtGlobal>
 
+#include <cstdlib>
+
 namespace zorvane {
 
 int RunZorvaneTestApp(int argc, char** argv, const AppPlatform& platform)
@@ -33,6 +35,8 @@ int RunMainWindow(const AppPlatform& platform, const std::function<void(const QS
         return 1;
     }
     MainWindowRun run(platform);
+    // The window has gone already; a frame that keeps the close sequence waiting is left as it is.
+    run.window().SetCloseOverrun([] { std::_Exit(0); });
     run.window().exec();
     return 0;
 }

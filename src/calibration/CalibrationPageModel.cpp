@@ -21,7 +21,8 @@ CalibrationSectionText SectionOf(const Record& record)
 
 void CalibrationPageModel::QueryKind()
 {
-    if (QueryCalibrationKind(protocol_, kind_) != link_status::kOk) {
+    if (Track(QueryCalibrationKind(*protocol_, kind_)) != link_status::kOk) {
+        selectedKind_.reset();  // a kind not read is not shown as the frame's
         Fail(CalibrationMessage::ConnectDevice);
         return;
     }
@@ -32,7 +33,7 @@ void CalibrationPageModel::QueryKind()
 
 void CalibrationPageModel::SelectKind(CalibrationKind kind)
 {
-    if (SendCommand(protocol_, commands::SetCalibrationKind(kind)) != link_status::kOk) {
+    if (Track(SendCommand(*protocol_, commands::SetCalibrationKind(kind))) != link_status::kOk) {
         Fail(CalibrationMessage::ConnectDevice);
         return;
     }
@@ -53,13 +54,13 @@ bool CalibrationPageModel::ReadDeviceData()
 {
     if (kind_ == kTwoPoint) {
         TwoPointCalibration record;
-        if (ReadTwoPointRecord(protocol_, record) != link_status::kOk)
+        if (Track(ReadTwoPointRecord(*protocol_, record)) != link_status::kOk)
             return false;
         deviceRecord_ = record;
         deviceSection_ = SectionOf(record);
     } else if (kind_ == kNinePoint) {
         NinePointCalibration record;
-        if (ReadNinePointRecord(protocol_, record) != link_status::kOk)
+        if (Track(ReadNinePointRecord(*protocol_, record)) != link_status::kOk)
             return false;
         deviceSection_ = SectionOf(record);
     } else {
@@ -116,7 +117,7 @@ void CalibrationPageModel::Import()
         message_ = CalibrationMessage::ChooseFile;
         return;
     }
-    if (StoreTwoPointRecord(protocol_, fileRecord_) != link_status::kOk) {
+    if (Track(StoreTwoPointRecord(*protocol_, fileRecord_)) != link_status::kOk) {
         message_ = CalibrationMessage::ImportFailed;
         return;
     }
@@ -136,11 +137,17 @@ std::optional<CalibrationKind> CalibrationPageModel::PrepareCalibration()
 
 void CalibrationPageModel::Reset()
 {
-    if (SendCommand(protocol_, commands::ResetCalibration()) != link_status::kOk) {
+    if (Track(SendCommand(*protocol_, commands::ResetCalibration())) != link_status::kOk) {
         message_ = CalibrationMessage::ResetFailed;
         return;
     }
     FetchDeviceData();
+}
+
+LinkStatus CalibrationPageModel::Track(LinkStatus status)
+{
+    status_ = status;
+    return status;
 }
 
 // Failures of the frame clear the device section along with the message.

@@ -36,14 +36,15 @@ struct CalibrationSectionText {
 // The calibration page without its window: the frame's calibration kind, the record last fetched from
 // the frame and the record of the last good file, the texts of the device and file sections and of the
 // message line, and every operation of the page's buttons. Each device request is one transaction
-// through `protocol`, on the caller's thread, never retried.
+// through `protocol`, on the caller's thread, never retried. The model is a value: a page may hand a
+// copy to another thread for one operation and take the copy back.
 //
 // The kind is the byte the frame reports: 1 two-point, 2 nine-point, anything else none, and then the
-// kind-dependent operations do nothing. The device record changes only through a successful two-point
+// kind-dependent operations do nothing. A kind query that fails leaves no kind selected. The device record changes only through a successful two-point
 // fetch, the file record only through a file read without error; an unplugged frame clears neither.
 class CalibrationPageModel {
 public:
-    explicit CalibrationPageModel(DeviceProtocol& protocol) : protocol_(protocol) {}
+    explicit CalibrationPageModel(DeviceProtocol& protocol) : protocol_(&protocol) {}
 
     // Asks the frame for its kind and adopts it (0 when unanswered); a two-point or nine-point kind is
     // selected again, then the frame's record fetched.
@@ -81,13 +82,16 @@ public:
     const CalibrationSectionText& deviceSection() const { return deviceSection_; }
     const CalibrationSectionText& fileSection() const { return fileSection_; }
     CalibrationMessage message() const { return message_; }
+    // The status of the last device request, 0 before the first.
+    LinkStatus status() const { return status_; }
 
 private:
     // The fetch without its failure text.
     bool ReadDeviceData();
     void Fail(CalibrationMessage message);
+    LinkStatus Track(LinkStatus status);
 
-    DeviceProtocol& protocol_;
+    DeviceProtocol* protocol_;
     std::int32_t kind_ = 0;
     std::optional<CalibrationKind> selectedKind_;
     TwoPointCalibration deviceRecord_;
@@ -95,6 +99,7 @@ private:
     CalibrationSectionText deviceSection_;
     CalibrationSectionText fileSection_;
     CalibrationMessage message_ = CalibrationMessage::None;
+    LinkStatus status_ = link_status::kOk;
 };
 
 }  // namespace zorvane

@@ -77,7 +77,13 @@ TickOutcome CalibrationRun<NinePointSession>::Tick(ScreenSize screen)
 template <typename Session>
 LinkStatus CalibrationRun<Session>::WriteCorrection(DeviceProtocol& protocol)
 {
-    return WriteRecord(protocol, session.record);
+    return CorrectionWrite()(protocol);
+}
+
+template <typename Session>
+std::function<LinkStatus(DeviceProtocol&)> CalibrationRun<Session>::CorrectionWrite() const
+{
+    return [record = session.record](DeviceProtocol& protocol) { return WriteRecord(protocol, record); };
 }
 
 template <typename Session>

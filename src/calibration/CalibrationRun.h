@@ -8,6 +8,7 @@
 #include "protocol/DeviceProtocol.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace zorvane {
 
@@ -33,6 +34,8 @@ public:
     virtual TickOutcome Tick(ScreenSize screen) = 0;
     // The corrected record, without commit.
     virtual LinkStatus WriteCorrection(DeviceProtocol& protocol) = 0;
+    // The same write of the record as it stands now, to run on another thread while the run goes on.
+    virtual std::function<LinkStatus(DeviceProtocol&)> CorrectionWrite() const = 0;
     // After the prompt (or without it): "是" stores and commits the record, "否" resets the frame's
     // calibration and reads the record again, anything else keeps the frame's record; then the
     // frame's own settings come back. "取消" is the caller's: the run goes on. Failures are ignored.
@@ -57,6 +60,7 @@ public:
     LinkStatus Begin(DeviceProtocol& protocol) override;
     TickOutcome Tick(ScreenSize screen) override;
     LinkStatus WriteCorrection(DeviceProtocol& protocol) override;
+    std::function<LinkStatus(DeviceProtocol&)> CorrectionWrite() const override;
     void End(DeviceProtocol& protocol, int answer) override;
     void Reset(DeviceProtocol& protocol) override;
     void BackToFirstTarget() override { session.activeTarget = Session{}.activeTarget; }

@@ -105,6 +105,17 @@ std::filesystem::path ExportPath(const std::filesystem::path& given, const std::
     return given / std::filesystem::path(Utf8(proposed));
 }
 
+// Why the file could not be written, as far as its folder tells: a missing folder is not made.
+std::string CannotWrite(const std::filesystem::path& path)
+{
+    // "backup/" names a folder, "backup/x.cdat" a file in one.
+    const std::filesystem::path folder = path.has_filename() ? path.parent_path() : path;
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::exists(folder, error) && !error)
+        return "cannot write " + path.string() + ": the folder " + folder.string() + " does not exist";
+    return "cannot write " + path.string() + " (an existing file is left as it was)";
+}
+
 Outcome Export(const Invocation& invocation, CliIo& io)
 {
     CalibrationPageModel model(GetDeviceProtocol());
@@ -118,7 +129,7 @@ Outcome Export(const Invocation& invocation, CliIo& io)
     const std::filesystem::path path = ExportPath(invocation.operands[1], *proposed);
     model.Export(path);
     if (model.message() == CalibrationMessage::ExportFailed)
-        return {ExitCode::BadFile, "cannot write " + path.string() + " (an existing file is left as it was)"};
+        return {ExitCode::BadFile, CannotWrite(path)};
     Emit(invocation, io, JsonValue::object({{"exported", path.string()}, {"device", DescribeCalibration(model)}}));
     return Outcome::Ok();
 }

@@ -43,7 +43,7 @@ struct OptionSpec {
 };
 
 // One sub-command: its name, the line the overview shows, its own help page, its options, and what
-// it runs once the frame lock is held.
+// it runs once the frame lock is held (nothing for the one that RunZorvanectl answers itself).
 struct CommandSpec {
     std::string_view name;
     std::string_view summary;

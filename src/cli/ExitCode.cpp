@@ -13,10 +13,11 @@ Outcome LinkFailure(LinkStatus status, bool accessRefused, std::string_view doin
     case link_status::kNoDevice:
         if (accessRefused)
             return {ExitCode::AccessRefused,
-                    during + "the frame is plugged in but this user may not open its hidraw node. Install the udev "
-                             "rule 70-zorvane.rules (sudo cmake --install build; sudo udevadm control "
-                             "--reload-rules; sudo udevadm trigger --subsystem-match=hidraw) and log in at the "
-                             "seat, or run as a user with read and write access to the node"};
+                    during + "the frame is plugged in but this user may not open its hidraw node. Install the zorvane "
+                             "package, which brings the udev rule 70-zorvane.rules (from a source tree: sudo cmake "
+                             "--install build; sudo udevadm control --reload-rules; sudo udevadm trigger "
+                             "--subsystem-match=hidraw), and log in at the seat, or run as a user with read and "
+                             "write access to the node"};
         return {ExitCode::NoFrame, during + "no frame found; is it plugged in?"};
     case link_status::kSuspended:
         return {ExitCode::FrameBusy,

@@ -4,6 +4,7 @@
 #include "cli/FrameSource.h"
 #include "platform/linux/FrameLock.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -12,14 +13,29 @@
 #define ZORVANE_VERSION "unknown"
 #endif
 
+
 namespace zorvane::cli {
 namespace {
 
-const std::array<const CommandSpec*, 6>& Commands()
+// Answered here rather than by a `run` of its own: it needs the platforms, not a frame.
+const CommandSpec& ResetSimulationCommand()
 {
-    static const std::array<const CommandSpec*, 6> commands = {&InfoCommand(),     &CalibrationCommand(),
-                                                               &SettingsCommand(), &SignalCommand(),
-                                                               &FirmwareCommand(), &ReportCommand()};
+    static const std::string help =
+        "Usage: zorvanectl --simulated reset-simulation\n"
+        "\n"
+        "The simulated frame keeps what the commands change (firmware, calibration, settings, a restart\n"
+        "into its bootloader) from one run to the next, in $XDG_RUNTIME_DIR/" + std::string(kKeptSimulationFile) +
+        ",\nuntil this command or a reboot brings back the frame as delivered.\n";
+    static const CommandSpec command{
+        "reset-simulation", "the simulated frame back as delivered (with --simulated only)", help, {}, nullptr};
+    return command;
+}
+
+const std::array<const CommandSpec*, 7>& Commands()
+{
+    static const std::array<const CommandSpec*, 7> commands = {
+        &InfoCommand(),     &CalibrationCommand(), &SettingsCommand(),        &SignalCommand(),
+        &FirmwareCommand(), &ReportCommand(),      &ResetSimulationCommand()};
     return commands;
 }
 
@@ -42,15 +58,19 @@ std::string Overview()
         "its calibration, read and change its settings, diagnose weak receivers and flash its firmware.\n"
         "\n"
         "Commands:\n";
+    std::size_t width = 0;
+    for (const CommandSpec* command : Commands())
+        width = std::max(width, command->name.size());
     for (const CommandSpec* command : Commands()) {
         std::string name(command->name);
-        name.resize(13, ' ');
+        name.resize(width + 2, ' ');
         text += "  " + name + std::string(command->summary) + "\n";
     }
     text +=
         "\n"
         "Options:\n"
-        "  --simulated  use the built-in simulated frame instead of the hidraw devices\n"
+        "  --simulated  use the built-in simulated frame instead of the hidraw devices; it keeps what\n"
+        "               the commands change from one run to the next (see reset-simulation)\n"
         "  --json       results as one line of JSON on standard output (failures too: {\"error\", \"exit\"})\n"
         "  --record FILE\n"
         "               records everything that crosses the HID seam while the command runs into FILE, a\n"
@@ -84,9 +104,31 @@ int Finish(const Invocation& invocation, CliIo& io, const Outcome& outcome)
     return static_cast<int>(outcome.code);
 }
 
+Outcome ResetSimulation(const Invocation& invocation, CliIo& io, const CliPlatforms& platforms)
+{
+    if (!platforms.forgetSimulated)
+        return {ExitCode::Failure, "this zorvanectl keeps no simulated frame between runs"};
+    if (!platforms.forgetSimulated())
+        return {ExitCode::Failure, "the kept simulated frame cannot be removed"};
+    Emit(invocation, io, JsonValue::object({{"simulatedFrame", "as delivered"}}));
+    return Outcome::Ok();
+}
+
+// The command itself, and what the simulated frame is left with kept for the next run.
+Outcome RunCommand(const Invocation& invocation, CliIo& io, const CommandSpec& command, const CliPlatforms& platforms)
+{
+    if (&command == &ResetSimulationCommand())
+        return ResetSimulation(invocation, io, platforms);
+    Outcome outcome = command.run(invocation, io);
+    if (invocation.simulated && platforms.keepSimulated)
+        for (const std::string& warning : platforms.keepSimulated())
+            io.err << "zorvanectl: warning: " << warning << "\n";
+    return outcome;
+}
+
 // Takes the frame's lock (a replay touches no frame) and runs the command while holding it.
 Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const CommandSpec& command,
-                           FrameSource& source)
+                           FrameSource& source, const CliPlatforms& platforms)
 {
     if (source.lockName().empty())
         return command.run(invocation, io);
@@ -102,7 +144,7 @@ Outcome RunHoldingTheFrame(const Invocation& invocation, CliIo& io, const Comman
     case FrameLock::State::Acquired:
         break;
     }
-    return command.run(invocation, io);
+    return RunCommand(invocation, io, command, platforms);
 }
 
 // `report DIR --record` records into the report's folder.
@@ -127,7 +169,7 @@ Outcome Run(Invocation invocation, CliIo& io, const CommandSpec& command, const 
     if (auto* failed = std::get_if<Outcome>(&plugged))
         return std::move(*failed);
     FrameSource& source = *std::get<std::unique_ptr<FrameSource>>(plugged);
-    return source.Finish(RunHoldingTheFrame(invocation, io, command, source), io);
+    return source.Finish(RunHoldingTheFrame(invocation, io, command, source, platforms), io);
 }
 
 }  // namespace
@@ -156,6 +198,10 @@ int RunZorvanectl(const std::vector<std::string>& args, CliIo& io, const CliPlat
     }
     if (!command) {
         io.err << "zorvanectl: no command given\nTry 'zorvanectl --help'.\n";
+        return static_cast<int>(ExitCode::Usage);
+    }
+    if (command == &ResetSimulationCommand() && (!invocation.simulated || !invocation.operands.empty())) {
+        io.err << "zorvanectl: usage: zorvanectl --simulated reset-simulation\n";
         return static_cast<int>(ExitCode::Usage);
     }
     return Finish(invocation, io, Run(invocation, io, *command, platforms));

@@ -10,6 +10,7 @@
 #include "pages/CCalibrationDlg.h"
 #include "pages/CColumnNormalDlg.h"
 #include "pages/CColumnZoomDlg.h"
+#include "pages/CDeviceSetUpDlg.h"
 #include "pages/CDrawDlg.h"
 #include "pages/CDrawSetupDlg.h"
 #include "pages/CPenTestDlg.h"
@@ -135,7 +136,18 @@ CAdvancecdDlg& AdvancedPage(CZorvaneTestDlg& window)
     return dynamic_cast<CAdvancecdDlg&>(window.page(CZorvaneTestDlg::Slot::Advanced));
 }
 
+// The frame restarts as `personality` at once: the bus shows it so.
+void RunAs(SimulatedHidBackend& frame, Personality personality)
+{
+    frame.SetReenumerationDelay(std::chrono::milliseconds::zero());
+    FrameState state = frame.frame().state();
+    state.running = personality;
+    frame.frame().SetState(state);
+}
+
 CCalibrationDlg& CalibrationPage(CZorvaneTestDlg& window) { return AdvancedPage(window).calibrationPage(); }
+
+CDeviceSetUpDlg& SetupPage(CZorvaneTestDlg& window) { return AdvancedPage(window).setupPage(); }
 
 // A pen-tray report from the frame, shown once the page's timer has taken it.
 void ReportPenTray(CZorvaneTestDlg& window, SimulatedHidBackend& frame, const std::array<std::uint8_t, 6>& slots)
@@ -149,6 +161,7 @@ void ReportPenTray(CZorvaneTestDlg& window, SimulatedHidBackend& frame, const st
 void ClickCalibrationButton(CZorvaneTestDlg& window, int id)
 {
     CalibrationPage(window).findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id))->click();
+    FinishDeviceWork();
 }
 
 // The calibration page's file dialogs answer with whatever path the tour sets in `chosen`.
@@ -418,8 +431,13 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              w.homePage().Redetect();
              frame.SetAccessDenied(false);
          }},
+        {"51-home-waits-in-bootloader",
+         [&frame](CZorvaneTestDlg&) {
+             RunAs(frame, Personality::Bootloader);  // its notices make the home page detect again
+         }},
         {"16-advanced-calibration",
          [&frame](CZorvaneTestDlg& w) {
+             RunAs(frame, Personality::NormalFirmware);
              frame.Replug();
              w.ShowPage(CZorvaneTestDlg::kAdvancedPage);
              AdvancedPage(w).button(CAdvancecdDlg::kCalibrationPage).click();
@@ -442,6 +460,11 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
         {"24-calibration-connect-device", unplugged(CCalibrationDlg::kTwoPointButton)},
         {"25-calibration-import-failed", unplugged(CCalibrationDlg::kImportButton)},
         {"26-calibration-reset-failed", unplugged(CCalibrationDlg::kResetButton)},
+        {"50-calibration-kind-not-read",
+         [&frame](CZorvaneTestDlg& w) {
+             frame.Unplug();
+             CalibrationPage(w).QueryKind();
+         }},
         {"40-device-setup",
          [&frame](CZorvaneTestDlg& w) {
              frame.Replug();
@@ -457,9 +480,21 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              frame.Unplug();
              AdvancedPage(w).button(CAdvancecdDlg::kSetupPage).click();
          }},
+        {"49-device-setup-change-refused",
+         [&frame](CZorvaneTestDlg& w) {
+             frame.Replug();
+             AdvancedPage(w).button(CAdvancecdDlg::kSetupPage).click();
+             FinishDeviceWork();
+             frame.FailAll(Fault::StatusReply(SimulatedFrame::kStatusUnsupported));
+             SetupPage(w).ApplyRotation(2);
+             FinishDeviceWork();
+             frame.ClearFaults();
+         }},
     };
+    FinishDeviceWork();
     for (const Shot& shot : shots) {
         shot.setUp(window);
+        FinishDeviceWork();
         QCoreApplication::processEvents();
         const QString file = target.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
         if (window.grab().save(file))

@@ -2,6 +2,7 @@
 
 #include "pages/CCal9ViewDlg.h"
 #include "pages/CCalViewDlg.h"
+#include "pages/LinkLoss.h"
 #include "paint/CellText.h"
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
@@ -14,6 +15,8 @@
 #include <QFileDialog>
 #include <QPainter>
 #include <QPalette>
+
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -159,26 +162,52 @@ void CCalibrationDlg::PlaceButtons()
     });
 }
 
+template <typename Operation, typename Then>
+void CCalibrationDlg::Run(Operation operation, Then then)
+{
+    operation_.Start(
+        [model = model_, operation]() mutable {
+            auto outcome = operation(model);
+            return std::pair(std::move(model), std::move(outcome));
+        },
+        [this, then](auto result) {
+            model_ = std::move(result.first);
+            ShowModel();
+            NoteLinkStatus(model_.status());
+            then(result.second);
+        });
+}
+
+template <typename Operation>
+void CCalibrationDlg::Run(Operation operation)
+{
+    Run(
+        [operation](CalibrationPageModel& model) {
+            operation(model);
+            return true;
+        },
+        [](bool) {});
+}
+
 void CCalibrationDlg::QueryKind()
 {
-    model_.QueryKind();
-    ShowModel();
+    Run([](CalibrationPageModel& model) { model.QueryKind(); });
 }
 
 void CCalibrationDlg::SelectKind(CalibrationKind kind)
 {
-    model_.SelectKind(kind);
-    ShowModel();
+    Run([kind](CalibrationPageModel& model) { model.SelectKind(kind); });
 }
 
 void CCalibrationDlg::FetchDeviceData()
 {
-    model_.FetchDeviceData();
-    ShowModel();
+    Run([](CalibrationPageModel& model) { model.FetchDeviceData(); });
 }
 
 void CCalibrationDlg::ExportToFile()
 {
+    if (operation_.running())
+        return;
     const std::optional<std::u16string> proposed = model_.BeginExport();
     ShowModel();
     if (!proposed)
@@ -192,7 +221,7 @@ void CCalibrationDlg::ExportToFile()
 
 void CCalibrationDlg::BrowseFile()
 {
-    if (!model_.MayBrowse())
+    if (operation_.running() || !model_.MayBrowse())
         return;
     const QString path = dialogs_.open(this);
     if (path.isEmpty())
@@ -204,30 +233,29 @@ void CCalibrationDlg::BrowseFile()
 
 void CCalibrationDlg::ImportToDevice()
 {
-    model_.Import();
-    ShowModel();
+    Run([](CalibrationPageModel& model) { model.Import(); });
 }
 
 void CCalibrationDlg::StartCalibration()
 {
-    const std::optional<CalibrationKind> kind = model_.PrepareCalibration();
-    ShowModel();
-    if (!kind)
-        return;
-    switch (*kind) {
-    case CalibrationKind::TwoPoint:
-        twoPointScreen_->Start();
-        return;
-    case CalibrationKind::NinePoint:
-        ninePointScreen_->Start();
-        return;
-    }
+    Run([](CalibrationPageModel& model) { return model.PrepareCalibration(); },
+        [this](std::optional<CalibrationKind> kind) {
+            if (!kind)
+                return;
+            switch (*kind) {
+            case CalibrationKind::TwoPoint:
+                twoPointScreen_->Start();
+                return;
+            case CalibrationKind::NinePoint:
+                ninePointScreen_->Start();
+                return;
+            }
+        });
 }
 
 void CCalibrationDlg::ResetDeviceData()
 {
-    model_.Reset();
-    ShowModel();
+    Run([](CalibrationPageModel& model) { model.Reset(); });
 }
 
 void CCalibrationDlg::ShowModel()
@@ -236,15 +264,13 @@ void CCalibrationDlg::ShowModel()
     ShowSection(texts_[kFileIdSlot], texts_[kFileDataSlot], model_.fileSection());
     texts_[kFilePathSlot].setText(filePath_);
     texts_[kMessageSlot].setText(MessageText(model_.message()));
-    // The chosen kind stays marked until the next accepted selection.
+    // The chosen kind stays marked until the next accepted selection; a failed kind query marks none.
     const std::optional<CalibrationKind> selected = model_.selectedKind();
-    if (!selected)
-        return;
     for (std::size_t index = 0; index < buttons_.size(); ++index) {
         const int id = kButtons[index].id;
         if (id != kTwoPointButton && id != kNinePointButton)
             continue;
-        const bool chosen = (id == kTwoPointButton) == (*selected == CalibrationKind::TwoPoint);
+        const bool chosen = selected && (id == kTwoPointButton) == (*selected == CalibrationKind::TwoPoint);
         if (chosen)
             buttons_[index].Pin(true);
         else

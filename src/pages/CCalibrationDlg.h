@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calibration/CalibrationPageModel.h"
+#include "pages/DeviceOperation.h"
 #include "pages/TargetPointer.h"
 #include "widgets/CMybutton.h"
 
@@ -22,9 +23,11 @@ class CCalViewDlg;
 // kind buttons, fetching, exporting to and importing from calibration data files, the reset, and the
 // two target screens it owns (created hidden, shown by the calibrate button).
 //
-// The operations and their texts are CalibrationPageModel's; the page runs them on the interface
-// thread, for as long as their transactions take, and shows the result. Failures appear only in the
-// message line. The file dialogs sit behind a seam so that tests can choose the files.
+// The operations and their texts are CalibrationPageModel's; the page runs those that talk to the frame
+// on the device thread, on a copy of the model that comes back with the result, and shows it. While one
+// runs the page starts nothing else (file operations included, which would change the model meanwhile).
+// Failures appear only in the message line. The file dialogs sit behind a seam so that tests can choose
+// the files.
 class CCalibrationDlg : public QWidget {
 public:
     // Control ids, also the controls' object names ("id2060", ...).
@@ -91,6 +94,12 @@ private:
 
     void PlaceTexts();
     void PlaceButtons();
+    // Runs `operation` on a copy of the model on the device thread, takes the copy back and shows it,
+    // then passes it to `then`.
+    template <typename Operation, typename Then>
+    void Run(Operation operation, Then then);
+    template <typename Operation>
+    void Run(Operation operation);
     // The model's texts into the static texts, and its selected kind into the kind buttons.
     void ShowModel();
 
@@ -104,6 +113,7 @@ private:
     std::array<CMybutton, kButtonCount> buttons_;
     CCalViewDlg* twoPointScreen_ = nullptr;  // owned by the page, like its children
     CCal9ViewDlg* ninePointScreen_ = nullptr;
+    DeviceOperation operation_{*this};
 };
 
 }  // namespace zorvane

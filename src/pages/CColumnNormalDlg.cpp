@@ -1,6 +1,7 @@
 #include "pages/CColumnNormalDlg.h"
 
 #include "pages/CColumnZoomDlg.h"
+#include "pages/LinkLoss.h"
 #include "protocol/DeviceProtocol.h"
 #include "signal/ChartInfo.h"
 #include "signal/StartAcquisition.h"
@@ -32,15 +33,28 @@ void CColumnNormalDlg::OnInitDialog()
 
 void CColumnNormalDlg::EndWorker()
 {
+    RequestEnd();
+    StopWorker();
+}
+
+bool CColumnNormalDlg::EndWorkerBy(std::chrono::steady_clock::time_point deadline)
+{
+    RequestEnd();
+    return StopWorkerBy(deadline);
+}
+
+void CColumnNormalDlg::RequestEnd()
+{
+    chart().requests().BeginClosing();
     if (chart().requests().acquiring())
         chart().requests().Stop();
-    StopWorker();
 }
 
 void CColumnNormalDlg::OnLeftDoubleClick(QPoint position)
 {
     if (kParameterArea.contains(position)) {
-        chartInfo().Refresh(GetDeviceProtocol());  // the next frames show whatever it read
+        // The next frames show whatever it read.
+        refresh_.Start([] { return chartInfo().Refresh(GetDeviceProtocol()); }, NoteLinkStatus);
         return;
     }
     if (chart().requests().acquiring())

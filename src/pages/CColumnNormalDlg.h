@@ -1,12 +1,14 @@
 #pragma once
 
 #include "pages/CTestViewBaseDlg.h"
+#include "pages/DeviceOperation.h"
 
 namespace zorvane {
 
 // The column chart page beside the selection panel: 854 x 584, its worker started idle when the page is
 // made. A left double-click on the X side's parameters reads the frame's identification again; anywhere
-// else while acquiring it opens the zoom view, acquisition moving there and back.
+// else while acquiring it opens the zoom view, acquisition moving there and back. The identification is
+// read on the device thread.
 class CColumnNormalDlg : public CTestViewBaseDlg {
 public:
     static constexpr int kWidth = 854;
@@ -17,14 +19,20 @@ public:
 
     // Sizes the chart and starts the worker, idle.
     void OnInitDialog();
-    // The program ends: acquisition stops (scan mode off goes out), then the worker ends.
+    // The program ends: an initialise not yet sent is dropped, acquisition stops (scan mode off goes
+    // out), then the worker ends.
     void EndWorker();
+    // The same, waiting no longer than `deadline`; whether the worker has ended.
+    bool EndWorkerBy(std::chrono::steady_clock::time_point deadline);
 
 protected:
     void OnLeftDoubleClick(QPoint position) override;
 
 private:
     void RunZoomView();
+    void RequestEnd();
+
+    DeviceOperation refresh_{*this};
 };
 
 }  // namespace zorvane

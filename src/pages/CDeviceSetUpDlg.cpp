@@ -1,5 +1,6 @@
 #include "pages/CDeviceSetUpDlg.h"
 
+#include "pages/LinkLoss.h"
 #include "paint/CellText.h"
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
@@ -34,6 +35,22 @@ constexpr RadioPlace kModeRadios[] = {
     {"Muli-Touch", {350, 185, 120, 22}},
 };
 constexpr QRect kReverseRect(160, 61, 20, 20);
+constexpr QRect kStatusRect(110, 240, 700, 24);
+
+QString StatusText(SetupMessage message)
+{
+    switch (message) {
+    case SetupMessage::None:
+        return {};
+    case SetupMessage::ReadFailed:
+        return QStringLiteral("设备未应答, 无法读取当前设置");
+    case SetupMessage::ChangeRefused:
+        return QStringLiteral("设备未接受此设置");
+    case SetupMessage::ChangeUnanswered:
+        return QStringLiteral("设备未应答, 设置未生效");
+    }
+    return {};
+}
 
 void Place(QAbstractButton& control, QWidget* page, int id, const QRect& rect, const char* caption = "")
 {
@@ -89,6 +106,13 @@ void CDeviceSetUpDlg::PlaceControls()
         rotationGroup_.addButton(&rotations_[index], id);
     }
     Place(reverse_, this, kReverseBox, kReverseRect);
+    status_.setParent(this);
+    status_.setObjectName(QStringLiteral("id%1").arg(kStatusText));
+    status_.setGeometry(kStatusRect);
+    status_.setFont(rowFont_);
+    QPalette red = status_.palette();
+    red.setColor(QPalette::WindowText, palette::kRed);
+    status_.setPalette(red);
     for (int index = 0; index < DeviceSetupModel::kModeCount; ++index) {
         const int id = kMouseRadio + index;
         Place(modes_[index], this, id, kModeRadios[index].rect, kModeRadios[index].caption);
@@ -96,28 +120,41 @@ void CDeviceSetUpDlg::PlaceControls()
     }
 }
 
+template <typename Change>
+void CDeviceSetUpDlg::Run(Change change)
+{
+    const bool started = operation_.Start(
+        [model = model_, change]() mutable {
+            change(model);
+            return model;
+        },
+        [this](DeviceSetupModel model) {
+            model_ = std::move(model);
+            ShowSettings();
+            NoteLinkStatus(model_.status());
+        });
+    if (!started)
+        ShowSettings();  // the click changed a control; the model has not
+}
+
 void CDeviceSetUpDlg::ReadSettings()
 {
-    model_.ReadSettings();
-    ShowSettings();
+    Run([](DeviceSetupModel& model) { model.ReadSettings(); });
 }
 
 void CDeviceSetUpDlg::ApplyRotation(int rotation)
 {
-    model_.ApplyRotation(rotation);
-    ShowSettings();
+    Run([rotation](DeviceSetupModel& model) { model.ApplyRotation(rotation); });
 }
 
 void CDeviceSetUpDlg::ApplyReverse()
 {
-    model_.ApplyReverse(reverse_.isChecked());
-    ShowSettings();
+    Run([reversed = reverse_.isChecked()](DeviceSetupModel& model) { model.ApplyReverse(reversed); });
 }
 
 void CDeviceSetUpDlg::ApplyTouchMode(int mode)
 {
-    model_.ApplyTouchMode(mode);
-    ShowSettings();
+    Run([mode](DeviceSetupModel& model) { model.ApplyTouchMode(mode); });
 }
 
 void CDeviceSetUpDlg::ShowSettings()
@@ -128,6 +165,8 @@ void CDeviceSetUpDlg::ShowSettings()
     Select(rotationGroup_, kRotation0Radio, model_.rotation());
     Select(modeGroup_, kMouseRadio, model_.mode());
     reverse_.setChecked(model_.reversed());
+    reverse_.setEnabled(model_.reverseKnown());
+    status_.setText(StatusText(model_.message()));
 }
 
 QImage CDeviceSetUpDlg::RenderPicture() const

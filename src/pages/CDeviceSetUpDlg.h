@@ -1,11 +1,13 @@
 #pragma once
 
+#include "pages/DeviceOperation.h"
 #include "protocol/DeviceSetupModel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -15,8 +17,9 @@ namespace zorvane {
 
 // The settings sub-page of the advanced page: the frame's rotation, reverse mounting and touch mode.
 // A click sends its change at once; what the frame does not take returns the control to the last
-// accepted value (DeviceSetupModel's rules). Transactions run on the interface thread, for as long as
-// they take; no failure has a message.
+// accepted value (DeviceSetupModel's rules). Every read and change runs on the device thread, one at a
+// time: a click while one runs sends nothing and the controls then show the model again. A value the
+// frame did not tell is shown as none, and the status line under the controls says what went wrong.
 class CDeviceSetUpDlg : public QWidget {
 public:
     // Control ids, also the controls' object names ("id2007", ...).
@@ -29,6 +32,7 @@ public:
         kMouseRadio = 2011,
         kTouchRadio = 2012,
         kMultiTouchRadio = 2013,
+        kStatusText = 2070,
     };
 
     // The page paints into an off-screen picture of this size and copies it in one go.
@@ -46,6 +50,7 @@ public:
     void ApplyTouchMode(int mode);
 
     const DeviceSetupModel& model() const { return model_; }
+    QString statusText() const { return status_.text(); }
 
     // The page's own painting (not the controls) as the next paint shows it.
     QImage RenderPicture() const;
@@ -55,6 +60,9 @@ protected:
 
 private:
     void PlaceControls();
+    // Runs `change` on a copy of the model on the device thread and shows the copy that comes back.
+    template <typename Change>
+    void Run(Change change);
     // The model into the controls; showing it is not a click, so no handler runs.
     void ShowSettings();
 
@@ -66,6 +74,8 @@ private:
     QCheckBox reverse_;
     QButtonGroup rotationGroup_;
     QButtonGroup modeGroup_;
+    QLabel status_;
+    DeviceOperation operation_{*this};
 };
 
 }  // namespace zorvane

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -61,25 +62,52 @@ void CHomeDlg::OnInitDialog()
     Redetect();
 }
 
+struct CHomeDlg::Detection {
+    LinkStatus status = link_status::kOk;
+    DeviceInfo info;
+    bool accessRefused = false;
+    bool waitsInBootloader = false;
+};
+
 void CHomeDlg::Redetect()
 {
-    const bool found = QueryDeviceInfo(GetDeviceProtocol(), deviceInfo_) == link_status::kOk;
-    accessRefused_ = !found && GetDeviceChannel().lastScanRefusedAccess();
-    EnterState(found);
+    operation_.Start(
+        [info = deviceInfo_] {
+            Detection detection{.info = info};
+            detection.status = QueryDeviceInfo(GetDeviceProtocol(), detection.info);
+            if (detection.status != link_status::kOk) {
+                detection.accessRefused = GetDeviceChannel().lastScanRefusedAccess();
+                detection.waitsInBootloader = FrameWaitsInBootloader(GetDeviceProtocol());
+            }
+            return detection;
+        },
+        [this](const Detection& detection) { ShowDetection(detection); });
+}
+
+void CHomeDlg::ShowDetection(const Detection& detection)
+{
+    deviceInfo_ = detection.info;
+    accessRefused_ = detection.accessRefused;
+    waitsInBootloader_ = detection.waitsInBootloader;
+    EnterState(detection.status == link_status::kOk);
+    if (std::exchange(detectAgain_, false))
+        Redetect();
 }
 
 void CHomeDlg::OnDeviceChange(const DeviceNotice& notice)
 {
     switch (notice.kind) {
     case DeviceNotice::Kind::Arrival:
+        detectAgain_ = operation_.running();
         Redetect();
         return;
     case DeviceNotice::Kind::Removal:
         if (Text(notice.interfacePath).compare(Text(deviceInfo_.interfacePath), Qt::CaseInsensitive) != 0)
             return;
         accessRefused_ = false;
+        waitsInBootloader_ = false;
         EnterState(false);
-        CloseNormalDevice(GetDeviceProtocol());
+        GetDeviceThread().Post([] { CloseNormalDevice(GetDeviceProtocol()); });
         return;
     }
 }
@@ -104,7 +132,9 @@ QImage CHomeDlg::RenderPicture() const
     if (connected_)
         PaintInformationTable(painter);
     else if (accessRefused_)
-        PaintAccessHint(painter);
+        PaintHint(painter, QStringLiteral("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录"));
+    else if (waitsInBootloader_)
+        PaintHint(painter, QStringLiteral("触摸框停在固件更新的引导程序中：请在“高级功能”-“固件更新”页完成更新"));
     return picture;
 }
 
@@ -137,10 +167,9 @@ void CHomeDlg::PaintInformationTable(QPainter& painter) const
 }
 
 // One line under the state picture: what keeps the frame out of reach and how to fix it (the README's
-// installation puts the rule in place).
-void CHomeDlg::PaintAccessHint(QPainter& painter) const
+// installation puts the udev rule in place).
+void CHomeDlg::PaintHint(QPainter& painter, const QString& hint) const
 {
-    const QString hint = QStringLiteral("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录");
     painter.setFont(rowFont_);
     const int width = QFontMetrics(rowFont_).horizontalAdvance(hint);
     DrawCellText(painter, kStatePictureX + (kStatePictureWidth - width) / 2, kAccessHintY, hint);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/DeviceOperation.h"
 #include "widgets/CMybutton.h"
 #include "link/DeviceNotices.h"
 #include "protocol/DeviceInfo.h"
@@ -15,6 +16,7 @@ namespace zorvane {
 
 // The home page: detects the frame, shows whether it is connected and, while it is, its identification.
 // Every change of the connection state (and every detection) is reported through the connection callback.
+// Detections run on the device thread; the page shows its last state until the result comes back.
 class CHomeDlg : public QWidget {
 public:
     using ConnectionCallback = std::function<void(int connected)>;
@@ -27,19 +29,23 @@ public:
 
     // Set before OnInitDialog, which already reports the first detection.
     void SetConnectionCallback(ConnectionCallback callback) { connectionCallback_ = std::move(callback); }
-    // Places the re-detect button and runs the first detection.
+    // Places the re-detect button and starts the first detection.
     void OnInitDialog();
 
-    // Queries the frame's identification (on this thread, for as long as the transactions take).
+    // Starts a query of the frame's identification; nothing while one runs.
     void Redetect();
-    // Any HID arrival detects again; the removal of the interface the last query opened shows the
-    // not-connected state at once and closes the device handle.
+    // Any HID arrival detects again (once more after a detection under way); the removal of the
+    // interface the last query opened shows the not-connected state at once and closes the device
+    // handle.
     void OnDeviceChange(const DeviceNotice& notice);
 
     bool connected() const { return connected_; }
     // The last detection found the frame but this user may not open it: the not-connected state then
     // says how to give the user access.
     bool accessRefused() const { return accessRefused_; }
+    // The last detection found no frame but one waiting in its bootloader, an update left unfinished: the
+    // not-connected state then says to finish it on the firmware page.
+    bool waitsInBootloader() const { return waitsInBootloader_; }
     const DeviceInfo& deviceInfo() const { return deviceInfo_; }
     CMybutton& redetectButton() { return redetectButton_; }
 
@@ -50,17 +56,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Detection;
+
+    void ShowDetection(const Detection& detection);
     void EnterState(bool connected);
     void PaintInformationTable(QPainter& painter) const;
-    void PaintAccessHint(QPainter& painter) const;
+    void PaintHint(QPainter& painter, const QString& hint) const;
 
     ConnectionCallback connectionCallback_;
     CMybutton redetectButton_;
     DeviceInfo deviceInfo_;
     bool connected_ = false;
     bool accessRefused_ = false;
+    bool waitsInBootloader_ = false;
+    bool detectAgain_ = false;  // a device arrived while a detection ran
     const QFont titleFont_;
     const QFont rowFont_;
+    DeviceOperation operation_{*this};
 };
 
 }  // namespace zorvane

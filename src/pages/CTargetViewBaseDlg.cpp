@@ -2,6 +2,7 @@
 
 #include "calibration/TouchHold.h"
 #include "pages/CSaveCaldataDlg.h"
+#include "pages/LinkLoss.h"
 #include "paint/Palette.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/ScreenOfWindow.h"
@@ -103,7 +104,7 @@ void CTargetViewBaseDlg::RecalculateFrame()
 
 void CTargetViewBaseDlg::Tick()
 {
-    if (!isVisible() || prompting_)
+    if (!isVisible() || prompting_ || correctionWrite_.running())
         return;
     switch (run().Tick(screen_)) {
     case TickOutcome::Idle:
@@ -115,8 +116,12 @@ void CTargetViewBaseDlg::Tick()
         Finish();
         return;
     case TickOutcome::WriteRecord:
-        if (run().WriteCorrection(GetDeviceProtocol()) != link_status::kOk)
-            Close();
+        correctionWrite_.Start([write = run().CorrectionWrite()] { return write(GetDeviceProtocol()); },
+                               [this](LinkStatus status) {
+                                   NoteLinkStatus(status);
+                                   if (status != link_status::kOk)
+                                       Close();
+                               });
         return;
     }
 }

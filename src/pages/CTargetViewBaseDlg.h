@@ -3,6 +3,7 @@
 #include "calibration/CalibrationRun.h"
 #include "calibration/ScreenGeometry.h"
 #include "calibration/TargetScreenButtons.h"
+#include "pages/DeviceOperation.h"
 #include "pages/TargetPointer.h"
 #include "widgets/CMybutton.h"
 
@@ -25,8 +26,9 @@ class ScreenOfWindow;
 // animation timer that runs for the screen's whole life, the pointer seam that feeds the run's touch,
 // the save prompt and the keys. A concrete screen supplies its run, its picture and its animation.
 //
-// UI thread only. The screen owns its buttons, timers and pointer; the page owns the screen, created
-// hidden and shown only by Start(). Device failures show nothing: a failed record read in Start()
+// UI thread, apart from the correction writes, which run on the device thread: the ticks wait while one
+// runs, so the loop sees each correction take effect before it corrects again. The screen owns its
+// buttons, timers and pointer; the page owns the screen, created hidden and shown only by Start(). Device failures show nothing: a failed record read in Start()
 // leaves the screen hidden, a failed correction write hides it at once without restoring the frame
 // or refreshing the page, and every other failure is ignored. The screen closes only through
 // Finish() or a failed write: Esc runs Finish(), Enter, the help key, Alt+F4 and a close request of
@@ -113,6 +115,7 @@ private:
     SavePrompt savePrompt_;
     bool prompting_ = false;  // ticks wait while the prompt's modal loop runs
     std::unique_ptr<ScreenOfWindow> screenOfOwner_;
+    DeviceOperation correctionWrite_{*this};
 };
 
 }  // namespace zorvane

@@ -27,6 +27,11 @@ void CTestViewBaseDlg::StopWorker()
         worker_->Stop();
 }
 
+bool CTestViewBaseDlg::StopWorkerBy(std::chrono::steady_clock::time_point deadline)
+{
+    return !worker_ || worker_->StopBy(deadline);
+}
+
 void CTestViewBaseDlg::ComposeFrame(ScanChart& chart)
 {
     const ChartFrame frame = chart.Frame();

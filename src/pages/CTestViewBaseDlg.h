@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <chrono>
 #include <memory>
 
 namespace zorvane {
@@ -26,6 +27,8 @@ public:
     // Ends the worker once it has finished its step (the requests raised before still go out);
     // returns at once when it has ended already. Interface thread.
     void StopWorker();
+    // The same, waiting no longer than `deadline`; whether the worker has ended.
+    bool StopWorkerBy(std::chrono::steady_clock::time_point deadline);
 
 protected:
     CTestViewBaseDlg(QWidget* parent, Qt::WindowFlags flags);

@@ -4,6 +4,7 @@
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
 #include "protocol/DeviceProtocol.h"
+#include "protocol/FirmwareImage.h"
 #include "protocol/FirmwareUpdater.h"
 #include "protocol/ImageRefusal.h"
 #include "protocol/SendCommand.h"
@@ -179,12 +180,26 @@ void CUpdateFirmDlg::Start(ResultLine result)
         return;  // a transfer runs
     ResetStatus(result);
     searching_ = QFileInfo(texts_[kPathSlot].text()).isFile();
-    if (searching_)
-        searchTimer_.start();
-    else
+    // What can be told of the file without the frame is told while it still runs its normal firmware.
+    const LinkStatus checked =
+        searching_ ? PrecheckFirmwareImage(ToFilesystemPath(texts_[kPathSlot].text())) : link_status::kOk;
+    if (!searching_) {
         SetText(kDetectSlot, QStringLiteral("固件文件不存在, 请重新选择。"));
+        EndUpdate();
+    } else if (checked != link_status::kOk) {
+        matched_ = false;
+        SetText(kMatchSlot, PrepareFailureText(checked));
+        EndUpdate();
+    } else {
+        if (!hold_)
+            hold_.emplace(GetDeviceProtocol());
+        ++searchNumber_;
+        searchTimer_.start();
+    }
     ShowStageColours();
 }
+
+void CUpdateFirmDlg::EndUpdate() { hold_.reset(); }
 
 void CUpdateFirmDlg::StopSearch()
 {
@@ -193,6 +208,8 @@ void CUpdateFirmDlg::StopSearch()
         return;
     ResetStatus(ResultLine::Clear);
     searchTimer_.stop();
+    ++searchNumber_;  // a probe under way is forgotten
+    EndUpdate();
 }
 
 void CUpdateFirmDlg::ToggleAutoJump()
@@ -210,12 +227,36 @@ void CUpdateFirmDlg::ToggleAutoJump()
 
 bool CUpdateFirmDlg::autoJump() const { return buttons_[kAutoJumpSlot].pinned(); }
 
+struct CUpdateFirmDlg::Probe {
+    bool answered = false;
+    std::int32_t bootloaderVersion = 0;
+    LinkStatus prepared = link_status::kOk;
+};
+
 void CUpdateFirmDlg::SearchTick()
 {
-    // The frame restarts into its bootloader instead of answering, so the result says nothing.
-    SendCommand(GetDeviceProtocol(), commands::EnterBootloader());
-    FirmwareUpdater& updater = GetFirmwareUpdater();
-    if (updater.ProbeBootloader() != link_status::kOk) {
+    probe_.Start(
+        [path = ToFilesystemPath(texts_[kPathSlot].text())] {
+            // The frame restarts into its bootloader instead of answering, so the result says nothing.
+            SendPastHold(GetDeviceProtocol(), commands::EnterBootloader());
+            FirmwareUpdater& updater = GetFirmwareUpdater();
+            Probe probe;
+            probe.answered = updater.ProbeBootloader() == link_status::kOk;
+            if (probe.answered) {
+                probe.bootloaderVersion = updater.ReadBootloaderVersion();
+                probe.prepared = updater.PrepareImage(path);
+            }
+            return probe;
+        },
+        [this, search = searchNumber_](const Probe& probe) {
+            if (search == searchNumber_ && searchTimer_.isActive())
+                ShowProbe(probe);
+        });
+}
+
+void CUpdateFirmDlg::ShowProbe(const Probe& probe)
+{
+    if (!probe.answered) {
         SetText(kDetectSlot, kDetecting + NextProbeDots(probeDots_));
         return;
     }
@@ -223,13 +264,14 @@ void CUpdateFirmDlg::SearchTick()
     detected_ = true;
     SetText(kDetectSlot, kDetecting + kAllDots);
     SetText(kVersionSlot, QString::asprintf("设备连接成功, BOOTLOAD版本号:0x%4x  . . .",
-                                            static_cast<unsigned>(updater.ReadBootloaderVersion())));
+                                            static_cast<unsigned>(probe.bootloaderVersion)));
     matched_ = false;
-    const LinkStatus status = updater.PrepareImage(ToFilesystemPath(texts_[kPathSlot].text()));
-    if (status == link_status::kOk)
+    if (probe.prepared == link_status::kOk) {
         BeginTransfer();
-    else
-        SetText(kMatchSlot, PrepareFailureText(status));
+    } else {
+        SetText(kMatchSlot, PrepareFailureText(probe.prepared));
+        EndUpdate();
+    }
     ShowStageColours();
 }
 
@@ -268,6 +310,7 @@ void CUpdateFirmDlg::OnTransferEnded(LinkStatus status)
         Start(ResultLine::Keep);
     } else {
         retryCount_ = 0;
+        EndUpdate();
     }
 }
 

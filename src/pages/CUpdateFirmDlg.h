@@ -1,6 +1,8 @@
 #pragma once
 
 #include "link/LinkStatus.h"
+#include "pages/DeviceOperation.h"
+#include "protocol/DeviceProtocol.h"
 #include "widgets/CMybutton.h"
 
 #include <QFont>
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace zorvane {
@@ -21,9 +24,13 @@ namespace zorvane {
 // image, runs the transfer and shows its progress; a failed transfer restarts the whole procedure at
 // most five times in a row.
 //
-// Everything but the transfer runs on the interface thread, transactions included. The transfer runs
-// on a worker the page owns: it only calls the updater and hands its result back through a queued
-// functor, and the page joins it there. Destroying the page during a transfer stops the worker before
+// Each probe of the search (the request into the bootloader, the probe, and once the bootloader answers
+// its version and the image's begin) runs on the device thread, one at a time: a tick while one runs
+// sends nothing, and a result that comes back after "停止" is dropped. From "开始" until the update
+// ends the page holds normal-firmware traffic back (NormalTrafficHold), so no other page or chart can
+// talk to the frame while it moves into its bootloader. The transfer runs on a worker the page owns: it
+// only calls the updater and hands its result back through a queued functor, and the page joins it
+// there. Destroying the page during a transfer stops the worker before
 // its next packet and waits for it. The progress bar follows the updater's atomic `progress`. The
 // file dialog sits behind a seam; going to the home page after a success (AutoJump) is a hook the
 // main window sets. Failures appear only in the page's status lines.
@@ -79,6 +86,8 @@ public:
     bool searchTimerActive() const { return searchTimer_.isActive(); }
     bool progressTimerActive() const { return progressTimer_.isActive(); }
     bool transferRunning() const { return transfer_.joinable(); }
+    // Normal-firmware traffic is held back for the update.
+    bool holdsNormalTraffic() const { return hold_.has_value(); }
     int retryCount() const { return retryCount_; }
     float shownProgress() const { return shownProgress_; }
     bool autoJump() const;
@@ -110,6 +119,10 @@ private:
     // Red marks the lines of the stages that did not succeed.
     void ShowStageColours();
     void SetUpdateButtonsEnabled(bool enabled);
+    struct Probe;
+    void ShowProbe(const Probe& probe);
+    // The update is over: normal traffic may go again.
+    void EndUpdate();
     void BeginTransfer();
     void OnTransferEnded(LinkStatus status);
 
@@ -130,6 +143,9 @@ private:
     int retryCount_ = 0;
     int probeDots_ = 0;
     float shownProgress_ = 0.0f;
+    int searchNumber_ = 0;  // a probe's result counts only for the search that sent it
+    std::optional<NormalTrafficHold> hold_;
+    DeviceOperation probe_{*this};
     // Declared last: stopped and joined before anything it reports to goes.
     std::jthread transfer_;
 };

@@ -4,6 +4,8 @@
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
 #include "signal/ScanChart.h"
+#include "pages/LinkLoss.h"
+#include "signal/ChartInfo.h"
 #include "signal/StartAcquisition.h"
 #include "widgets/ButtonPlacement.h"
 #include "widgets/PageKeyFilter.h"
@@ -233,11 +235,21 @@ void ColumnSelectDlg::OnStart()
     ScanChart* const chart = shared_->chart.load();
     if (!chart)
         return;
+    // The identification is read on the device thread; one start at a time.
+    operation_.Start([] { return chartInfo().Refresh(GetDeviceProtocol()); },
+                     [this](LinkStatus status) { FinishStart(status); });
+}
+
+void ColumnSelectDlg::FinishStart(LinkStatus status)
+{
+    NoteLinkStatus(status);
+    ScanChart* const chart = shared_->chart.load();
+    if (!chart || status != link_status::kOk)
+        return;  // a failed query starts nothing: a panel that was running still is
     // Running before the chart can fail, so that a failure in its first cycles finds it running and
-    // stops it. A failed query starts nothing: a panel that was running still is.
-    const bool wasRunning = shared_->running.exchange(true);
-    if (StartAcquisition(*chart) != link_status::kOk && !wasRunning)
-        shared_->running = false;
+    // stops it.
+    shared_->running = true;
+    PrepareChart(*chart);
     ShowRunning();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/LinkStatus.h"
+#include "pages/DeviceOperation.h"
 #include "signal/AcquisitionFailureHook.h"
 #include "signal/ScanSelection.h"
 #include "widgets/CMybutton.h"
@@ -26,7 +28,8 @@ class ScanChart;
 // over to ScanSelection only by the start button and by a click on a direction or a switch. So after
 // construction the worker reads nothing although Value and Power show ticked.
 //
-// Threads: everything runs on the interface thread except the stop routine, OnStop(), which the chart
+// Threads: everything runs on the interface thread except the start's identification read, which runs
+// on the device thread, and the stop routine, OnStop(), which the chart
 // worker also runs through the failure hook. There it touches no widget and waits for nothing: the
 // running flag is atomic, the chart's stop request is thread-safe, and the start button follows on
 // the interface thread through a queued call. The hook holds only a shared part of the panel that the
@@ -67,8 +70,9 @@ public:
     void OnInitDialog();
 
     // The four operations of the buttons, also the main window's hot keys (interface thread).
-    // Start: applies the panel's switches and starts acquiring; a failed identification query leaves
-    // the panel idle and shows nothing.
+    // Start: applies the panel's switches and reads the frame's identification on the device thread;
+    // acquiring starts when it comes back, and a failed query leaves the panel as it was and shows
+    // nothing. A start while one reads does nothing.
     void OnStart();
     // The stop routine: while running, stops the chart (scan mode off, then LED on, in its next cycle)
     // and enables the start button; otherwise nothing. Any thread; see the class comment.
@@ -110,6 +114,7 @@ private:
     // The start button is enabled exactly while not running; called wherever running changes and by
     // the stop routine's queued call.
     void ShowRunning();
+    void FinishStart(LinkStatus status);
 
     const std::shared_ptr<Shared> shared_;
     ScanDirection panelDirection_ = ScanDirection::Middle;
@@ -124,6 +129,7 @@ private:
     CMybutton initialiseButton_;
     CMybutton startButton_;
     CMybutton stopButton_;
+    DeviceOperation operation_{*this};
 };
 
 }  // namespace zorvane

@@ -14,4 +14,13 @@ LinkStatus SendCommand(DeviceProtocol& protocol, const Command& command)
     return SendCommand(protocol, command, reply);
 }
 
+LinkStatus SendPastHold(DeviceProtocol& protocol, const Command& command)
+{
+    DeviceChannel& channel = GetDeviceChannel();
+    protocol.channel = &channel;
+    channel.ApplyFilter(NormalFirmwareFilter());
+    Report reply;
+    return channel.Transact(command.timeoutMs, command.request, reply);
+}
+
 }  // namespace zorvane

@@ -11,5 +11,8 @@ namespace zorvane {
 LinkStatus SendCommand(DeviceProtocol& protocol, const Command& command, Report& reply);
 // For commands whose reply carries nothing the caller needs.
 LinkStatus SendCommand(DeviceProtocol& protocol, const Command& command);
+// For the holder of a NormalTrafficHold: one normal-firmware command sent although normal traffic is
+// held back, such as the one that sends the frame into its bootloader. The reply is not kept.
+LinkStatus SendPastHold(DeviceProtocol& protocol, const Command& command);
 
 }  // namespace zorvane

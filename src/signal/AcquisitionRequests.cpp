@@ -27,8 +27,16 @@ void AcquisitionRequests::ResumeScanMode()
 
 void AcquisitionRequests::RequestInitialise()
 {
+    if (closing_)
+        return;
     initialiseRequested_ = true;
     worker_.Wake();
+}
+
+void AcquisitionRequests::BeginClosing()
+{
+    closing_ = true;
+    initialiseRequested_ = false;
 }
 
 void AcquisitionRequests::RequestLed(bool on)

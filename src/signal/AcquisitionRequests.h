@@ -25,7 +25,11 @@ public:
     // Stop reading (the series keep their last data) and send scan mode off, then LED on. Replaces
     // a start not yet sent.
     void Stop();
+    // Nothing once closing has begun.
     void RequestInitialise();
+    // The program is closing: an initialise not yet sent is dropped, and no new one is taken (the
+    // frame would restart while the close sequence still talks to it).
+    void BeginClosing();
     // A chart still acquiring after a failed read sends scan mode on again before it reads: the frame
     // may have restarted meanwhile, and a restart switches scan mode off. Nothing once stopped.
     void ResumeScanMode();
@@ -53,6 +57,7 @@ private:
     std::atomic<bool> scanOnRequested_{false};
     std::atomic<bool> scanOffRequested_{false};
     std::atomic<bool> initialiseRequested_{false};
+    std::atomic<bool> closing_{false};
     std::atomic<bool> ledRequested_{false};
     std::atomic<bool> ledOn_{false};
 

@@ -19,6 +19,19 @@ void ChartWorker::Stop()
         thread_.join();
 }
 
+bool ChartWorker::StopBy(std::chrono::steady_clock::time_point deadline)
+{
+    chart_.exitRequest().Raise();
+    {
+        std::unique_lock guard(endLock_);
+        if (!endChanged_.wait_until(guard, deadline, [this] { return ended_; }))
+            return false;
+    }
+    if (thread_.joinable())
+        thread_.join();
+    return true;
+}
+
 void ChartWorker::Run()
 {
     while (!chart_.exitRequest().raised()) {
@@ -26,6 +39,11 @@ void ChartWorker::Run()
         AcquisitionStep(chart_);
     }
     SendPendingRequests(chart_);
+    {
+        std::lock_guard guard(endLock_);
+        ended_ = true;
+    }
+    endChanged_.notify_all();
 }
 
 }  // namespace zorvane

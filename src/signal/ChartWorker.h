@@ -1,6 +1,9 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace zorvane {
@@ -28,12 +31,18 @@ public:
     // Raises the chart's exit request and waits until the worker has finished the step it is in
     // (its reads and requests; pauses are cut short) and ended. Interface thread; repeatable.
     void Stop();
+    // The same, but waits only until `deadline`: true once the worker has ended (and is joined), false
+    // while it is still inside its step (then Stop() or the destructor waits for the rest).
+    bool StopBy(std::chrono::steady_clock::time_point deadline);
 
 private:
     void Run();
 
     ScanChart& chart_;
     const DrawStep draw_;
+    std::mutex endLock_;
+    std::condition_variable endChanged_;
+    bool ended_ = false;  // guarded by endLock_: Run has returned from its last step
     std::thread thread_;
 };
 

@@ -22,12 +22,13 @@ class HomePage : public OnMainWindow {
 protected:
     CHomeDlg& home() { return window->homePage(); }
 
-    // After start the second detection found the interface open, so it names no path; a detection on a
-    // closed handle opens the interface and names it.
+    // A detection on the open interface names no path; one on a closed handle opens the interface and
+    // names it.
     void DetectOnAFreshHandle()
     {
         GetDeviceChannel().CloseDeviceHandle();
         home().Redetect();
+        FinishDeviceWork();
         ASSERT_EQ(home().deviceInfo().interfacePath, SimulatedHidBackend::kCommandPath);
     }
 };
@@ -38,6 +39,7 @@ TEST_F(HomePage, RemovalOfTheOpenedInterfaceShowsNotConnectedAtOnceWhateverTheCa
     const int queries = IdentityQueries();
     window->ShowPage(CZorvaneTestDlg::kPenTestPage);  // notices reach the home page whatever page shows
     window->OnDeviceChange(Removal(QString::fromLatin1(SimulatedHidBackend::kCommandPath).toUpper().toStdString()));
+    FinishDeviceWork();
     EXPECT_FALSE(home().connected());
     EXPECT_EQ(window->deviceConnected(), 0);
     EXPECT_FALSE(GetDeviceChannel().IsOpen());
@@ -51,6 +53,7 @@ TEST_F(HomePage, OtherRemovalsChangeNothing)
                                   std::string(SimulatedHidBackend::kCommandPath) + "0"};
     for (const std::string& path : others) {
         window->OnDeviceChange(Removal(path));
+        FinishDeviceWork();
         EXPECT_TRUE(home().connected()) << path;
         EXPECT_EQ(window->deviceConnected(), 1) << path;
         EXPECT_TRUE(GetDeviceChannel().IsOpen()) << path;
@@ -59,8 +62,11 @@ TEST_F(HomePage, OtherRemovalsChangeNothing)
 
 TEST_F(HomePage, AfterADetectionOnTheOpenInterfaceNoRemovalMatches)
 {
+    home().Redetect();
+    FinishDeviceWork();
     ASSERT_EQ(home().deviceInfo().interfacePath, "");
     window->OnDeviceChange(Removal(SimulatedHidBackend::kCommandPath));
+    FinishDeviceWork();
     EXPECT_TRUE(home().connected());
 }
 
@@ -70,11 +76,13 @@ TEST_F(HomePage, EveryArrivalDetectsAgain)
     int queries = IdentityQueries();
     for (const std::string& path : arrivals) {
         window->OnDeviceChange(Arrival(path));
+        FinishDeviceWork();
         EXPECT_EQ(IdentityQueries(), ++queries) << path;
         EXPECT_TRUE(home().connected()) << path;
     }
     backend->Unplug();
     window->OnDeviceChange(Arrival(SimulatedHidBackend::kUnrelatedPath));
+    FinishDeviceWork();
     EXPECT_FALSE(home().connected());
     EXPECT_EQ(window->deviceConnected(), 0);
 }
@@ -97,9 +105,40 @@ TEST_F(HomePage, TheInformationTableShowsOnlyWhileConnected)
 
     backend->Unplug();
     home().Redetect();
+    FinishDeviceWork();
     const QImage notConnected = home().RenderPicture();
     EXPECT_TRUE(AllOf(notConnected, table, QColor(241, 248, 252)));
     EXPECT_EQ(notConnected.pixel(statePicture), Artwork::Bitmap(555).pixel(115, 20));
+}
+
+// A frame left in its bootloader by an unfinished update is not connected, and the page says where to
+// finish the update; the line goes once the frame is back in its normal firmware.
+TEST_F(HomePage, AFrameWaitingInItsBootloaderGetsALineThatSendsToTheFirmwarePage)
+{
+    const QRect hintLine(150, 192, 700, 24);
+    backend->SetReenumerationDelay(std::chrono::milliseconds::zero());
+    const auto runs = [this](Personality personality) {
+        FrameState state = backend->frame().state();
+        state.running = personality;
+        backend->frame().SetState(state);
+    };
+    runs(Personality::Bootloader);
+    window->OnDeviceChange(Arrival(SimulatedHidBackend::kBootloaderPath));
+    FinishDeviceWork();
+    EXPECT_FALSE(home().connected());
+    EXPECT_TRUE(home().waitsInBootloader());
+    EXPECT_TRUE(HasInk(home().RenderPicture(), hintLine));
+
+    runs(Personality::NormalFirmware);
+    home().Redetect();
+    FinishDeviceWork();
+    EXPECT_TRUE(home().connected());
+    EXPECT_FALSE(home().waitsInBootloader());
+    backend->Unplug();
+    home().Redetect();
+    FinishDeviceWork();
+    EXPECT_FALSE(home().waitsInBootloader());
+    EXPECT_FALSE(HasInk(home().RenderPicture(), hintLine)) << "no frame at all: no line";
 }
 
 // A frame that is plugged in but refuses this user is not connected, and the page says how to fix it;
@@ -110,6 +149,7 @@ TEST_F(HomePage, AFrameThisUserMayNotOpenGetsALineWithTheFix)
     const auto detect = [this] {
         GetDeviceChannel().CloseDeviceHandle();
         home().Redetect();
+        FinishDeviceWork();
         return home().RenderPicture();
     };
     backend->SetAccessDenied(true);
@@ -167,6 +207,7 @@ TEST(DeviceNotices, ReachTheHomePageOnTheUiThread)
     auto notices = std::make_shared<ThreadedNotices>();
     AppPlatform platform{[backend] { return PlatformWithoutThrottle(backend); }, [notices] { return notices; }};
     MainWindowRun run(platform);
+    FinishDeviceWork();
     ASSERT_TRUE(run.window().homePage().connected());
 
     backend->Unplug();

@@ -3,6 +3,7 @@
 // The main window on the simulated frame, initialised as at start-up, with every page hook recorded.
 // Every test runs in a process of its own, so the channel and the protocol start fresh.
 
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "TestApplication.h"
 #include "app/CZorvaneTestDlg.h"
@@ -35,6 +36,7 @@ protected:
     {
         auto created = std::make_unique<CZorvaneTestDlg>();
         created->OnInitDialog();
+        FinishDeviceWork();
         // Alt+Z browses: the firmware page's dialog must not wait for a technician.
         dynamic_cast<CAdvancecdDlg&>(created->page(CZorvaneTestDlg::Slot::Advanced))
             .firmwarePage()
@@ -97,12 +99,14 @@ protected:
     std::vector<std::string> calls;
 
 private:
-    void Record(std::string name, std::function<void()>& hook)
+    template <typename Result, typename... Args>
+    void Record(std::string name, std::function<Result(Args...)>& hook)
     {
-        hook = [this, name = std::move(name), page = std::move(hook)] {
+        hook = [this, name = std::move(name), page = std::move(hook)](Args... args) -> Result {
             calls.push_back(name);
             if (page)
-                page();
+                return page(args...);
+            return Result();
         };
     }
 };

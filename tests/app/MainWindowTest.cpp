@@ -55,9 +55,11 @@ private:
     QTimer timer_;
 };
 
-TEST_F(OnMainWindow, StartShowsTheHomePagePinnedAfterTwoDetections)
+// The first detection still runs on the device thread when the home page is shown, so showing it starts
+// no second one.
+TEST_F(OnMainWindow, StartShowsTheHomePagePinnedAfterOneDetection)
 {
-    EXPECT_EQ(IdentityQueries(), 2);
+    EXPECT_EQ(IdentityQueries(), 1);
     EXPECT_EQ(ShownSlots(), std::vector<int>{kHome});
     EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kHomePage);
     EXPECT_EQ(window->deviceConnected(), 1);
@@ -84,6 +86,7 @@ TEST_F(OnMainWindow, EachNavigationButtonShowsItsPageAloneAndStopsAcquisition)
         const int queriesBefore = IdentityQueries();
         calls.clear();
         window->button(c.button)->click();
+        FinishDeviceWork();
         EXPECT_EQ(ShownSlots(), c.shown) << c.button;
         EXPECT_EQ(PinnedPage(), c.page) << c.button;
         EXPECT_EQ(calls, Strings{"stopAcquisition"}) << c.button;
@@ -201,14 +204,15 @@ TEST_F(OnMainWindow, EveryWayOfClosingStopsTheChartWorkerFirst)
     for (const auto& close : closes) {
         auto closing = NewWindow();
         closing->show();
-        bool visibleWhileStopping = false;
-        closing->hooks().stopChartWorker = [&] {
+        bool visibleWhileStopping = true;
+        closing->hooks().stopChartWorker = [&](std::chrono::steady_clock::time_point) {
             calls.push_back("stopChartWorker");
             visibleWhileStopping = closing->isVisible();
+            return true;
         };
         close(*closing);
         EXPECT_EQ(calls, Strings{"stopChartWorker"});
-        EXPECT_TRUE(visibleWhileStopping);
+        EXPECT_FALSE(visibleWhileStopping) << "the window goes before the frame is put back";
         EXPECT_FALSE(closing->isVisible());
         calls.clear();
     }
@@ -241,10 +245,12 @@ TEST_F(OnMainWindow, TheLightFollowsTheConnectionCallback)
     EXPECT_EQ(light(), connected);
     backend->Unplug();
     window->homePage().Redetect();
+    FinishDeviceWork();
     EXPECT_EQ(window->deviceConnected(), 0);
     EXPECT_EQ(light(), notConnected);
     backend->Replug();
     window->homePage().Redetect();
+    FinishDeviceWork();
     EXPECT_EQ(window->deviceConnected(), 1);
     EXPECT_EQ(light(), connected);
 }
@@ -258,6 +264,7 @@ TEST_F(OnMainWindow, TheChartHotKeysDriveThePanelAndTheFrame)
     constexpr int kGenerousMs = 10000;
 
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+    FinishDeviceWork();
     EXPECT_TRUE(panel.running());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame().scanMode; }, kGenerousMs));
     window->OnHotKey(CZorvaneTestDlg::kHotKeyInitialiseChart);
@@ -267,16 +274,39 @@ TEST_F(OnMainWindow, TheChartHotKeysDriveThePanelAndTheFrame)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame().scanMode; }, kGenerousMs));
 
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+    FinishDeviceWork();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().scanMode; }, kGenerousMs));
     window->ShowPage(CZorvaneTestDlg::kPenTestPage);
     EXPECT_FALSE(panel.running()) << "a page switch stops acquisition";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !frame().scanMode; }, kGenerousMs));
 
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+    FinishDeviceWork();
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame().scanMode; }, kGenerousMs));
     window->CloseSequence();
     EXPECT_FALSE(frame().scanMode) << "closed only once the chart worker has switched scan mode off";
     EXPECT_EQ(frame().led, 1);
+}
+
+// A frame that stops answering while the chart reads keeps the close sequence waiting longer than its
+// allowance: the process is ended then (the window went at once); a frame that answers never is.
+TEST_F(OnMainWindow, OnlyAFrameThatKeepsTheCloseWaitingEndsTheProcessEarly)
+{
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent frame" : "answering frame");
+        auto closing = NewWindow();
+        bool overrun = false;
+        closing->SetCloseOverrun([&] { overrun = true; });
+        closing->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+        FinishDeviceWork();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend->frame().state().settings.scanMode; }, 10000));
+        if (silent)
+            backend->FailAll(Fault::NoReply());
+        closing->CloseSequence();
+        EXPECT_FALSE(closing->isVisible());
+        EXPECT_EQ(overrun, silent);
+        backend->ClearFaults();
+    }
 }
 
 // The draw button and Alt+A stop acquisition and open the drawing test over the main window's screen
@@ -292,6 +322,7 @@ TEST_F(OnMainWindow, TheDrawButtonAndAltAOpenTheDrawingTest)
     DrawingTestEnder drawingTests;
     for (const auto& open : ways) {
         window->OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+        FinishDeviceWork();
         ASSERT_TRUE(panel.running());
         open();
         EXPECT_FALSE(panel.running());
@@ -358,6 +389,7 @@ TEST_F(OnMainWindow, FirmwareUpdateByHotKeysJumpsHomeWhenDone)
     window->OnHotKey(CZorvaneTestDlg::kHotKeyStartFirmware);
     EXPECT_EQ(PinnedPage(), CZorvaneTestDlg::kAdvancedPage);
     ASSERT_TRUE(QTest::qWaitFor([&] { return PinnedPage() == CZorvaneTestDlg::kHomePage; }, 60000));
+    FinishDeviceWork();
     EXPECT_EQ(firmware.shownProgress(), 100.0f);
     EXPECT_TRUE(window->homePage().connected());
     EXPECT_EQ(window->homePage().deviceInfo().firmwareVersionText, "0320");
@@ -369,6 +401,7 @@ TEST_F(OnMainWindow, DeviceNoticesDuringAFirmwareTransferDoNotDisturbIt)
 {
     GetDeviceChannel().CloseDeviceHandle();
     window->homePage().Redetect();  // on a fresh handle, so the home page knows the interface it opened
+    FinishDeviceWork();
     ASSERT_EQ(window->homePage().deviceInfo().interfacePath, SimulatedHidBackend::kCommandPath);
     backend->SetReenumerationDelay(std::chrono::milliseconds(50));
     backend->SetReplyLatency(std::chrono::milliseconds(1));  // so that the notices come mid-transfer
@@ -384,6 +417,7 @@ TEST_F(OnMainWindow, DeviceNoticesDuringAFirmwareTransferDoNotDisturbIt)
     window->OnDeviceChange({DeviceNotice::Kind::Arrival, SimulatedHidBackend::kBootloaderPath});
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return PinnedPage() == CZorvaneTestDlg::kHomePage; }, 60000));
+    FinishDeviceWork();
     EXPECT_EQ(firmware.shownProgress(), 100.0f);
     EXPECT_TRUE(window->homePage().connected());
     EXPECT_EQ(window->homePage().deviceInfo().firmwareVersionText, "0320");

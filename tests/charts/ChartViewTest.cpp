@@ -1,5 +1,6 @@
 // The column chart views on the simulated frame: their worker draws, the mouse steers the cursor, the
 // zoom view takes acquisition over and gives it back.
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "TestApplication.h"
 #include "pages/CColumnNormalDlg.h"
@@ -100,6 +101,7 @@ TEST_F(ChartView, ALeftDoubleClickOnTheParametersReadsTheIdentificationAndElsewh
 {
     const int identities = Requests(commands::GetDeviceIdentity());
     QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(800, 25));
+    FinishDeviceWork();
     EXPECT_EQ(Requests(commands::GetDeviceIdentity()), identities + 1);
 
     bool zoomOpened = false;

@@ -55,7 +55,7 @@ protected:
         return std::async(std::launch::async, [this, args] {
             cli::CliIo io{out, err, false};
             const auto platform = [this] { return testing::PlatformWithoutThrottle(backend); };
-            return cli::RunZorvanectl(args, io, {platform, platform, {ReadRegularFileWithoutBlocking, {}}});
+            return cli::RunZorvanectl(args, io, {platform, platform, {}, {}, {ReadRegularFileWithoutBlocking, {}}});
         });
     }
 

@@ -135,7 +135,7 @@ TEST_F(Zorvanectl, ExportedCalibrationIsTheFramesRecordInItsFileFormat)
     EXPECT_EQ(record.bottom, device["bottom"].toInt());
     EXPECT_EQ(device["deviceId"].toString(), QStringLiteral("192-108"));
     // Nothing but the file is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 4);  // the file, out, err, the lock
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 5);  // the file, out, err, the lock, the kept frame
 }
 
 TEST_F(Zorvanectl, ImportWritesAGoodFilesRecordAndRefusesABadChecksumBeforeTouchingTheFrame)
@@ -165,10 +165,58 @@ TEST_F(Zorvanectl, CalibrationKindAndResetReportTheFramesState)
     const Finished nine = Start({"--simulated", "--json", "calibration", "kind", "nine-point"});
     ASSERT_EQ(nine.exit, 0) << nine.err;
     EXPECT_EQ(nine.Json()["kind"].toString(), QStringLiteral("nine-point"));
+    // The reset brings back the factory's records; the kind stays the one chosen.
     const Finished reset = Start({"--simulated", "--json", "calibration", "reset"});
     ASSERT_EQ(reset.exit, 0) << reset.err;
-    EXPECT_EQ(reset.Json()["kind"].toString(), QStringLiteral("two-point"));
+    EXPECT_EQ(reset.Json()["kind"].toString(), QStringLiteral("nine-point"));
     EXPECT_FALSE(reset.Json()["data"].toString().isEmpty());
+}
+
+TEST_F(Zorvanectl, SimulatedFrameKeepsWhatEachRunChangedUntilTheSimulationIsReset)
+{
+    const auto settings = [&] { return Start({"--simulated", "--json", "settings"}).Json()["settings"].toObject(); };
+    const auto firmware = [&] { return Start({"--simulated", "--json", "info"}).Json()["firmwareVersion"].toString(); };
+    ASSERT_EQ(Start({"--simulated", "settings", "--rotation", "90", "--touch-mode", "mouse"}).exit, 0);
+    const ImageFile image(ImageForFrame(SimulatedFrame().state(), 0x0320));
+    ASSERT_EQ(Start({"--simulated", "firmware", image.path().string()}).exit, 0);
+    EXPECT_EQ(settings()["rotation"].toString(), QStringLiteral("90"));
+    EXPECT_EQ(settings()["touchMode"].toString(), QStringLiteral("mouse"));
+    EXPECT_EQ(firmware(), QStringLiteral("0320"));
+
+    const Finished reset = Start({"--simulated", "reset-simulation"});
+    ASSERT_EQ(reset.exit, 0) << reset.err;
+    EXPECT_EQ(settings()["rotation"].toString(), QStringLiteral("0"));
+    EXPECT_EQ(firmware(), QStringLiteral("0316"));
+    // Only the simulated frame has a state to reset.
+    const Finished hidraw = Start({"reset-simulation"});
+    EXPECT_EQ(hidraw.exit, 2);
+    EXPECT_NE(hidraw.err.find("--simulated reset-simulation"), std::string::npos) << hidraw.err;
+}
+
+TEST_F(Zorvanectl, KeptFrameThatCannotBeReadIsReplacedWithAWarning)
+{
+    std::ofstream(Path("ZORVANE-FRAME-SIMULATED.json")) << "rotation=90";
+    const Finished run = Start({"--simulated", "--json", "settings", "--rotation", "180"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: " + Path("ZORVANE-FRAME-SIMULATED.json").string() + " holds no simulated frame"),
+              std::string::npos)
+        << run.err;
+    const Finished next = Start({"--simulated", "--json", "settings"});
+    EXPECT_EQ(next.Json()["settings"].toObject()["rotation"].toString(), QStringLiteral("180"));
+    EXPECT_TRUE(next.err.empty()) << next.err;
+}
+
+TEST_F(Zorvanectl, ExportIntoAFolderThatDoesNotExistSaysSo)
+{
+    const std::string missing = Path("missing").string();
+    for (const std::string& target : {missing + "/", missing + "/frame.cdat"}) {
+        SCOPED_TRACE(target);
+        const Finished run = Start({"--simulated", "calibration", "export", target});
+        EXPECT_EQ(run.exit, 5);
+        EXPECT_NE(run.err.find("the folder " + missing), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("does not exist"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(Zorvanectl, SettingsChangesAreEachAcceptedAndReadBack)

@@ -1,6 +1,7 @@
 // The advanced page on the simulated frame: which sub-page each index shows with which button pinned,
 // the calibration and settings buttons reading the frame each time, and Escape kept from the window.
 
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "PixelProbes.h"
 #include "TestApplication.h"
@@ -35,6 +36,7 @@ protected:
         window->resize(1002, 584);
         page = new Page(window.get());
         page->OnInitDialog();
+        FinishDeviceWork();
     }
 
     // The sub-pages that show and the buttons that are pinned, both by SubPage.
@@ -66,7 +68,11 @@ protected:
     int KindQueries() const { return Queries(commands::GetCalibrationKind()); }
     int RotationQueries() const { return Queries(commands::GetRotation()); }
 
-    void Click(Page::SubPage sub) { QTest::mouseClick(&page->button(sub), Qt::LeftButton); }
+    void Click(Page::SubPage sub)
+    {
+        QTest::mouseClick(&page->button(sub), Qt::LeftButton);
+        FinishDeviceWork();
+    }
 
     std::unique_ptr<QDialog> window;
     Page* page = nullptr;  // owned by the window
@@ -119,7 +125,7 @@ TEST_F(AdvancedPageTest, TheSettingsButtonReadsTheFrameEachTimeAndShowsThePageWi
     Click(Page::kFirmwarePage);
     Click(Page::kSetupPage);
     EXPECT_EQ(Shown(), std::vector<int>{Page::kSetupPage});
-    EXPECT_EQ(page->setupPage().model().rotation(), 0);
+    EXPECT_EQ(page->setupPage().model().rotation(), DeviceSetupModel::kUnknown) << "nothing read, nothing shown";
 }
 
 TEST_F(AdvancedPageTest, TabAndSpaceReachTheSetupPage)
@@ -137,6 +143,7 @@ TEST_F(AdvancedPageTest, TabAndSpaceReachTheSetupPage)
     EXPECT_EQ(settings.PictureToShow(), CMybutton::kHover) << "the focus shows";
 
     QTest::keyClick(&settings, Qt::Key_Space);
+    FinishDeviceWork();
 
     EXPECT_EQ(Shown(), std::vector<int>{Page::kSetupPage});
     EXPECT_EQ(RotationQueries(), 2);

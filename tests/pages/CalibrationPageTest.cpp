@@ -1,6 +1,7 @@
 // The calibration page on the simulated frame: its texts for every failure, the kind buttons, the file
 // round trip through its buttons and dialogs, and its painting.
 
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "PageControls.h"
 #include "PixelProbes.h"
@@ -53,12 +54,17 @@ protected:
             [this](QWidget*) { return ToQString(openPath); },
         });
         page->OnInitDialog();
+        FinishDeviceWork();
     }
 
     QString Text(int id) const { return ControlOf<QLabel>(*page, id).text(); }
 
     CMybutton& Button(int id) const { return ControlOf<CMybutton>(*page, id); }
-    void Click(int id) { ClickControl(*page, id); }
+    void Click(int id)
+    {
+        ClickControl(*page, id);
+        FinishDeviceWork();
+    }
 
     // Exports the frame's record as fetched and reads it back as the chosen file.
     void ExportAndBrowse(const std::string& name)
@@ -95,6 +101,11 @@ TEST_F(CalibrationPageTest, StartShowsTheFramesKindAndDataWithItsButtonPinned)
     EXPECT_EQ(Text(Page::kMessageText), QStringLiteral("请连接设备"));
     EXPECT_TRUE(Button(Page::kNinePointButton).pinned()) << "a refused selection changes no mark";
     EXPECT_EQ(page->model().kind(), 2);
+
+    page->QueryKind();
+    FinishDeviceWork();
+    EXPECT_FALSE(Button(Page::kTwoPointButton).pinned());
+    EXPECT_FALSE(Button(Page::kNinePointButton).pinned()) << "a kind not read is not marked as the frame's";
 }
 
 // Each failure shows its text in the message line; the frame's failures also clear the device section.
@@ -136,6 +147,7 @@ TEST_F(CalibrationPageTest, EveryFailureShowsItsText)
         Open();
         if (c.before)
             c.before();
+        FinishDeviceWork();
         if (c.button)
             Click(c.button);
         EXPECT_EQ(Text(Page::kMessageText), QString::fromUtf8(c.message)) << c.name;
@@ -240,6 +252,7 @@ TEST_F(CalibrationPageTest, CalibrateOpensTheScreenOfTheKindAndItsEndRefreshesTh
     changed.calibration.current.twoPoint = {0x10, 0x20, 0x700, 0x20, 0x700, 0x400, 0x10, 0x400};
     backend->frame().SetState(changed);
     page->twoPointScreen().Finish();
+    FinishDeviceWork();
     EXPECT_FALSE(page->twoPointScreen().isVisible());
     EXPECT_EQ(Text(Page::kDeviceDataText), QStringLiteral("10-20-700-400"));
 

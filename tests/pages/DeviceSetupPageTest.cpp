@@ -2,6 +2,7 @@
 // frame, what a click sends, the control going back when the frame does not take a change, keys, and
 // the page's painting.
 
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "PageControls.h"
 #include "PixelProbes.h"
@@ -11,6 +12,7 @@
 #include "protocol/CommandTable.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTest>
@@ -44,6 +46,13 @@ protected:
         page = std::make_unique<Page>();
         page->resize(Page::kPictureWidth, Page::kPictureHeight);
         page->OnInitDialog();
+        FinishDeviceWork();
+    }
+
+    void Read()
+    {
+        page->ReadSettings();
+        FinishDeviceWork();
     }
 
     // The id of the checked radio of a group, kNone when none is.
@@ -57,12 +66,15 @@ protected:
     int Rotation() const { return Checked(kRotationIds); }
     int Mode() const { return Checked(kModeIds); }
     bool Reversed() const { return ControlOf<QCheckBox>(*page, Page::kReverseBox).isChecked(); }
+    bool ReverseEnabled() const { return ControlOf<QCheckBox>(*page, Page::kReverseBox).isEnabled(); }
+    QString StatusLine() const { return ControlOf<QLabel>(*page, Page::kStatusText).text(); }
 
     // On the indicator: a radio's caption covers only part of its width.
     void Click(int id)
     {
         auto& control = ControlOf<QAbstractButton>(*page, id);
         QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(8, control.height() / 2));
+        FinishDeviceWork();
     }
 
     int SentRotations() const
@@ -84,28 +96,49 @@ TEST_F(DeviceSetupPageTest, ShowsWhatTheFrameHoldsEachTimeItReads)
     EXPECT_EQ(Mode(), Page::kTouchRadio);
 
     SetSettings(3, 0, touch_mode::kMultiTouch);
-    page->ReadSettings();
+    Read();
     EXPECT_EQ(Rotation(), Page::kRotation270Radio);
     EXPECT_FALSE(Reversed());
     EXPECT_EQ(Mode(), Page::kMultiTouchRadio);
 }
 
-TEST_F(DeviceSetupPageTest, WithoutAFrameShowsNoRotationNoReverseAndTheLastKnownMode)
+TEST_F(DeviceSetupPageTest, AFailedReadShowsNoValueAndSaysTheFrameDidNotAnswer)
 {
-    backend->Unplug();
-    Open();
-    EXPECT_EQ(Rotation(), Page::kRotation0Radio);
-    EXPECT_FALSE(Reversed());
-    EXPECT_EQ(Mode(), Page::kMouseRadio) << "at program start";
+    const QString kNoAnswer = QStringLiteral("设备未应答, 无法读取当前设置");
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const Case cases[] = {
+        {"no frame", [this] { backend->Unplug(); }},
+        {"silent frame", [this] { backend->FailAll(Fault::NoReply()); }},
+        {"garbage", [this] { backend->FailAll(Fault::Garbage()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->ClearFaults();
+        backend->Replug();
+        SetSettings(2, 1, touch_mode::kTouch);
+        Open();
+        ASSERT_EQ(Rotation(), Page::kRotation180Radio);
+        ASSERT_TRUE(ReverseEnabled());
+        ASSERT_EQ(StatusLine(), QString());
 
-    backend->Replug();
-    SetSettings(2, 1, touch_mode::kTouch);
-    page->ReadSettings();
-    backend->Unplug();
-    page->ReadSettings();
-    EXPECT_EQ(Rotation(), Page::kRotation0Radio);
-    EXPECT_FALSE(Reversed());
-    EXPECT_EQ(Mode(), Page::kTouchRadio);
+        c.fail();
+        Read();
+        EXPECT_EQ(Rotation(), kNone) << "a zero-filled reply is not 0°";
+        EXPECT_FALSE(Reversed());
+        EXPECT_FALSE(ReverseEnabled());
+        EXPECT_EQ(Mode(), kNone);
+        EXPECT_EQ(StatusLine(), kNoAnswer);
+
+        backend->ClearFaults();
+        backend->Replug();
+        Read();
+        EXPECT_EQ(Rotation(), Page::kRotation180Radio);
+        EXPECT_TRUE(ReverseEnabled());
+        EXPECT_EQ(StatusLine(), QString()) << "the next good read clears the line";
+    }
 }
 
 TEST_F(DeviceSetupPageTest, AClickTheFrameDoesNotTakeReturnsTheControl)
@@ -136,6 +169,7 @@ TEST_F(DeviceSetupPageTest, AClickTheFrameDoesNotTakeReturnsTheControl)
         EXPECT_EQ(Rotation(), Page::kRotation90Radio);
         EXPECT_FALSE(Reversed());
         EXPECT_EQ(Mode(), Page::kTouchRadio);
+        EXPECT_EQ(StatusLine(), QStringLiteral("设备未应答, 设置未生效"));
     }
 }
 
@@ -176,9 +210,11 @@ TEST_F(DeviceSetupPageTest, KeysChangeTheSettingsToo)
     first.setFocus();
 
     QTest::keyClick(&first, Qt::Key_Right);
+    FinishDeviceWork();
     auto& box = ControlOf<QCheckBox>(*page, Page::kReverseBox);
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Space);
+    FinishDeviceWork();
 
     EXPECT_EQ(Rotation(), Page::kRotation90Radio);
     EXPECT_EQ(State().settings.rotation, 1);

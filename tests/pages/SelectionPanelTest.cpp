@@ -1,3 +1,4 @@
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "PixelProbes.h"
 #include "TestApplication.h"
@@ -57,6 +58,7 @@ void Click(QWidget& panel, int id)
     const bool indicator = qobject_cast<QRadioButton*>(&control) || qobject_cast<QCheckBox*>(&control);
     const QPoint at = indicator ? QPoint(8, control.height() / 2) : control.rect().center();
     QTest::mouseClick(&control, Qt::LeftButton, {}, at);
+    FinishDeviceWork();
 }
 
 bool IsScanOn(const Report& r) { return r == commands::SetTouchMode(touch_mode::kScanOn).request; }
@@ -236,25 +238,25 @@ TEST_F(SelectionPanel, TheStartButtonIsDisabledExactlyWhileRunning)
         bool running;
     } steps[] = {
         {"start button", [this] { Click(panel, Panel::kStartButton); }, true},
-        {"start again by hot key", [this] { panel.OnStart(); }, true},
+        {"start again by hot key", [this] { panel.OnStart(); FinishDeviceWork(); }, true},
         {"a click on the disabled start", [this] { Click(panel, Panel::kStartButton); }, true},
         {"stop button", [this] { Click(panel, Panel::kStopButton); }, false},
         {"stop again by hot key", [this] { panel.OnStop(); }, false},
-        {"start by hot key", [this] { panel.OnStart(); }, true},
+        {"start by hot key", [this] { panel.OnStart(); FinishDeviceWork(); }, true},
         {"draw button", [this] { Click(panel, Panel::kDrawButton); }, false},
-        {"start", [this] { panel.OnStart(); }, true},
+        {"start", [this] { panel.OnStart(); FinishDeviceWork(); }, true},
         {"a start that fails keeps it running",
          [this] {
              backend->Unplug();
-             panel.OnStart();
+             panel.OnStart(); FinishDeviceWork();
          },
          true},
         {"stop", [this] { panel.OnStop(); }, false},
-        {"a start that fails leaves it idle", [this] { panel.OnStart(); }, false},
+        {"a start that fails leaves it idle", [this] { panel.OnStart(); FinishDeviceWork(); }, false},
         {"start on the frame plugged in again",
          [this] {
              backend->Replug();
-             panel.OnStart();
+             panel.OnStart(); FinishDeviceWork();
          },
          true},
     };
@@ -437,7 +439,7 @@ TEST_F(SelectionPanel, AStopOnAnotherThreadEnablesStartOnlyThroughTheInterfaceTh
     EXPECT_FALSE(chart.requests().acquiring());
     EXPECT_FALSE(start().isEnabled()) << "the other thread touched the button";
 
-    panel.OnStart();
+    panel.OnStart(); FinishDeviceWork();
     QCoreApplication::processEvents();
     EXPECT_TRUE(panel.running());
     EXPECT_FALSE(start().isEnabled());
@@ -453,6 +455,7 @@ TEST_F(SelectionPanel, AHookThatOutlivesItsPanelDoesNothing)
     gone->OnInitDialog();
     const AcquisitionFailureHook stop = gone->FailureHook();
     gone->OnStart();
+    FinishDeviceWork();
     ASSERT_TRUE(chart.requests().acquiring());
     gone.reset();
 

@@ -39,23 +39,28 @@ TEST_F(DeviceSetupModelTest, AReadSelectsTheFramesValuesAndNoButtonForOneOutOfRa
     }
 }
 
-TEST_F(DeviceSetupModelTest, AReadWithoutAFrameShowsNoRotationNoReverseAndTheLastMode)
+TEST_F(DeviceSetupModelTest, AReadWithoutAFrameShowsNoValueUntilTheFrameTellsOne)
 {
-    backend->Unplug();
-    model.ReadSettings();
-    EXPECT_EQ(model.rotation(), 0);
-    EXPECT_FALSE(model.reversed());
-    EXPECT_EQ(model.mode(), 0) << "mouse until the frame has said otherwise";
-
-    backend->Replug();
     SetSettings(3, 1, touch_mode::kTouch);
     model.ReadSettings();
+    ASSERT_EQ(model.message(), SetupMessage::None);
     backend->Unplug();
     model.ReadSettings();
-    EXPECT_EQ(model.rotation(), 0);
+    EXPECT_EQ(model.rotation(), DeviceSetupModel::kUnknown);
     EXPECT_FALSE(model.reversed());
-    EXPECT_EQ(model.mode(), 1);
-    EXPECT_EQ(model.deviceMode(), touch_mode::kTouch);
+    EXPECT_FALSE(model.reverseKnown());
+    EXPECT_EQ(model.mode(), DeviceSetupModel::kUnknown);
+    EXPECT_EQ(model.message(), SetupMessage::ReadFailed);
+    EXPECT_EQ(model.status(), link_status::kNoDevice);
+
+    backend->Replug();
+    model.ApplyRotation(1);
+    EXPECT_EQ(model.rotation(), 1);
+    EXPECT_EQ(model.message(), SetupMessage::ReadFailed) << "the reverse flag and the mode are still unknown";
+    model.ApplyReverse(true);
+    model.ApplyTouchMode(2);
+    EXPECT_TRUE(model.reverseKnown());
+    EXPECT_EQ(model.message(), SetupMessage::None);
 }
 
 TEST_F(DeviceSetupModelTest, ChangesSendTheirBytesEveryClick)
@@ -85,11 +90,12 @@ TEST_F(DeviceSetupModelTest, AChangeNotTakenReturnsToTheLastAcceptedValue)
     struct Case {
         const char* name;
         Fault fault;
+        SetupMessage message;
     };
     const Case cases[] = {
-        {"write refused", Fault::RefusedWrite()},
-        {"no reply", Fault::NoReply()},
-        {"not supported", Fault::StatusReply(SimulatedFrame::kStatusUnsupported)},
+        {"write refused", Fault::RefusedWrite(), SetupMessage::ChangeUnanswered},
+        {"no reply", Fault::NoReply(), SetupMessage::ChangeUnanswered},
+        {"not supported", Fault::StatusReply(SimulatedFrame::kStatusUnsupported), SetupMessage::ChangeRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,6 +112,7 @@ TEST_F(DeviceSetupModelTest, AChangeNotTakenReturnsToTheLastAcceptedValue)
         EXPECT_EQ(model.rotation(), 1);
         EXPECT_EQ(model.mode(), 1);
         EXPECT_TRUE(model.reversed());
+        EXPECT_EQ(model.message(), c.message);
     }
 }
 

@@ -26,6 +26,20 @@ Taken TakeAll(AcquisitionRequests& requests)
 
 constexpr Taken kNothing{false, false, false, std::nullopt};
 
+// The frame restarts on an initialise: one still waiting when the program closes would go out with the
+// close sequence's scan mode off and leave the frame restarting as the program ends.
+TEST(AcquisitionRequests, ClosingDropsAnInitialiseNotYetSentAndTakesNoNewOne)
+{
+    ExitRequest worker;
+    AcquisitionRequests requests(worker);
+    requests.Start();
+    requests.RequestInitialise();
+    requests.BeginClosing();
+    requests.RequestInitialise();
+    requests.Stop();
+    EXPECT_EQ(TakeAll(requests), (Taken{false, true, false, std::nullopt}));
+}
+
 TEST(AcquisitionRequests, EachRequestIsTakenOnce)
 {
     ExitRequest worker;

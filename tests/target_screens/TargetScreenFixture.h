@@ -4,6 +4,7 @@
 // on a target is a finger resting there, and the frame's report of it reaches the screen. Ticks are
 // driven by hand, and the pointer asks the frame after each one, as its own timer would.
 
+#include "DeviceWork.h"
 #include "LinkFixtures.h"
 #include "TestApplication.h"
 
@@ -121,6 +122,7 @@ protected:
         int ticks = 0;
         for (; ticks < kTickLimit && screen->isVisible() && Touch().pressed; ++ticks) {
             screen->Tick();
+            FinishDeviceWork();  // a correction written
             pointer->ReportNow();
         }
         if (screen->isVisible())

@@ -160,6 +160,7 @@ TYPED_TEST(TargetScreenRun, ARecalculatedFrameRestartsTheRunAndClearsWhatItChang
     QTest::mousePress(this->screen.get(), Qt::LeftButton, {}, QPoint(first.x, first.y));
     for (int tick = 0; tick < this->kTickLimit && !this->screen->calibration().changed(); ++tick) {
         this->screen->Tick();
+        testing::FinishDeviceWork();
         this->pointer->ReportNow();
     }
     ASSERT_TRUE(this->screen->calibration().changed());

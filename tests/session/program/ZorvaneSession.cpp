@@ -18,6 +18,7 @@
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/RegularFileRead.h"
 #include "protocol/CalibrationCommands.h"
+#include "protocol/FirmwarePlatform.h"
 #include "sim/FirmwareImages.h"
 #include "sim/SimulatedHidBackend.h"
 #include "sim/TouchModel.h"
@@ -209,8 +210,8 @@ int main(int argc, char** argv)
         frame = std::make_shared<SimulatedHidBackend>();
         return LinkPlatform{frame, std::make_shared<ProcProcessList>(), OwnExecutableName()};
     };
-    SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
     cli::CliIo io{std::cout, std::cerr, false};
+    SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
     auto plugged = cli::FrameSource::Plug(invocation, io, platforms);
     if (const auto* failed = std::get_if<cli::Outcome>(&plugged)) {
         std::cerr << "zorvane-session: " << failed->message << "\n";
