@@ -4,6 +4,7 @@
 #include "app/RecordOption.h"
 #include "app/ZorvaneTestApp.h"
 #include "platform/linux/HidrawBackend.h"
+#include "platform/linux/LogindSleepInhibitor.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/RegularFileRead.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
         return LinkPlatform{HidrawBackend::WithUdev(), std::make_shared<ProcProcessList>(), OwnExecutableName()};
     };
     platform.notices = [] { return std::make_shared<UdevMonitor>(); };
-    platform.firmware.readFile = ReadRegularFileWithoutBlocking;
+    platform.firmware = {ReadRegularFileWithoutBlocking, InhibitSleepDuringFirmwareUpdate};
     if (option.file) {
         auto recorded = RecordedPlatform(std::move(platform), *option.file, "zorvane");
         if (const auto* error = std::get_if<std::string>(&recorded)) {

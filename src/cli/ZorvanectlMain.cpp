@@ -4,11 +4,12 @@
 #include "cli/Interrupt.h"
 #include "cli/Zorvanectl.h"
 #include "platform/linux/HidrawBackend.h"
+#include "platform/linux/LogindSleepInhibitor.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 #include "platform/linux/SingleInstanceLock.h"
 #include "sim/KeptSimulation.h"
-#include "platform/linux/RegularFileRead.h"
 #include "sim/SimulatedHidBackend.h"
 
 #include <unistd.h>
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
     };
     platforms.keepSimulated = [&kept] { return Keep(kept); };
     platforms.forgetSimulated = [&kept] { return !kept || kept->Forget(); };
-    platforms.firmware.readFile = ReadRegularFileWithoutBlocking;
+    platforms.firmware = {ReadRegularFileWithoutBlocking, InhibitSleepDuringFirmwareUpdate};
     cli::CliIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
     return cli::RunZorvanectl({argv + 1, argv + argc}, io, platforms);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 
 namespace zorvane {
 
@@ -15,6 +16,7 @@ AppPlatform ReplayPlatform(std::shared_ptr<recording::ReplayHidBackend> replay)
     platform.frameLock = kReplayFrameLock;
     platform.drawingPointer = DrawingPointer::TouchAndMouse;
     platform.simulationButton = true;
+    platform.firmware.readFile = ReadRegularFileWithoutBlocking;
     return platform;
 }
 

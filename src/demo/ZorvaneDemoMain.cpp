@@ -6,6 +6,7 @@
 #include "demo/ScreenshotTour.h"
 #include "demo/SimulatedPlatform.h"
 #include "app/ZorvaneTestApp.h"
+#include "platform/linux/LogindSleepInhibitor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,7 +105,8 @@ int main(int argc, char** argv)
         return RunReplay(replayArguments);
     }
     const auto frame = std::make_shared<SimulatedHidBackend>();
-    const AppPlatform platform = SimulatedPlatform(frame);
+    AppPlatform platform = SimulatedPlatform(frame);
+    platform.firmware.inhibitSleep = InhibitSleepDuringFirmwareUpdate;
     if (!DisplayAvailable())
         return WriteScreenshotsInstead(argc, argv, platform, *frame);
     const DemoPenTray penTray(frame);

@@ -1,9 +1,11 @@
 #include "FirmwareUpdater.h"
 
 #include "DeviceProtocol.h"
+#include "FirmwarePlatform.h"
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -80,6 +82,8 @@ LinkStatus FirmwareUpdater::TransferImage(const std::filesystem::path& path, std
     if (begun != image.bytes)
         return link_status::kImageInvalid;
 
+    // A machine that sleeps or shuts down between the packets leaves the frame without firmware.
+    const std::unique_ptr<SleepInhibition> awake = InhibitSleep();
     if (const LinkStatus status = SendPayload(ImagePayload(image.bytes, image.header), stop))
         return status;
     std::this_thread::sleep_for(kPauseBeforeFinish);
