@@ -5,12 +5,19 @@
 // with no latency (what the channel and the frame cost per packet), and how long a 1 ms timed wait
 // on a condition variable, the simulated frame's way of holding a reply back, really takes here.
 // Last, the same update through the firmware page, as a technician runs it.
+//
+// The second argument 1 sends the image with a recorder at the HID seam (`--record`), writing to a file:
+// its cost must stay under 2 % of the transfer. recording_pct sets the lines the transfer recorded,
+// times what one line costs (RecordLineSeconds), against the
+// transfer's time; the difference to the unrecorded run is given too, though it drowns in the timers.
 
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
 #include "sim/SimulatedHidBackend.h"
 
+#include "RecordableLink.h"
 #include "SimulatedLinkPlatform.h"
 #include "WidgetBenchMain.h"
 
@@ -38,17 +45,32 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint16_t kNewVersion = 0x0320;
 constexpr double kPauseBeforeFinishMs = 100.0;
 
-// The process-wide channel and updater run on this machine's one simulated frame.
-SimulatedHidBackend& Backend()
+// The process-wide channel and updater run on this machine's one simulated frame, with a recorder that
+// can be switched in.
+struct Link {
+    std::shared_ptr<SimulatedHidBackend> frame = std::make_shared<SimulatedHidBackend>();
+    std::shared_ptr<RecordableBackend> recordable = std::make_shared<RecordableBackend>(frame);
+
+    Link()
+    {
+        frame->SetReenumerationDelay(0ms);
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
+        SetLinkPlatformFactory([this] {
+            LinkPlatform platform = SimulatedLinkPlatform(frame);
+            platform.hid = recordable;
+            return platform;
+        });
+    }
+};
+
+Link& TheLink()
 {
-    static const auto backend = [] {
-        auto sim = std::make_shared<SimulatedHidBackend>();
-        sim->SetReenumerationDelay(0ms);
-        UseSimulatedFrame(sim);
-        return sim;
-    }();
-    return *backend;
+    static Link link;
+    return link;
 }
+
+SimulatedHidBackend& Backend() { return *TheLink().frame; }
+
 
 std::filesystem::path WriteImage(const std::vector<std::uint8_t>& image)
 {
@@ -75,7 +97,14 @@ bool ReadyToTransfer(const std::filesystem::path& image)
 void BM_FirmwareTransfer(benchmark::State& state)
 {
     const std::chrono::milliseconds latency(state.range(0));
+    const bool recorded = state.range(1) != 0;
     Backend().SetReplyLatency(latency);
+    RecordableBackend& recordable = *TheLink().recordable;
+    if (recorded && !recordable.Start()) {
+        state.SkipWithError("cannot create the recording");
+        return;
+    }
+    const long linesStart = recordable.lines();
     const auto bytes = ImageForFrame(Backend().frame().state(), kNewVersion);
     const auto header = CheckFirmwareImage(bytes, AcceptedSizesFor(0x1606)).header;
     const auto packets = static_cast<double>((header.payloadLength + kBootloaderPacket - 1) / kBootloaderPacket);
@@ -105,8 +134,23 @@ void BM_FirmwareTransfer(benchmark::State& state)
     state.counters["floor_ms"] = floorMs;
     state.counters["over_floor_%"] = (meanMs - floorMs) / floorMs * 100.0;
     state.counters["per_packet_us"] = (meanMs - kPauseBeforeFinishMs) * 1000.0 / packets;
+    if (recorded) {
+        // Every line of the run, the probes and the begin outside the measured time included.
+        const double lines = static_cast<double>(recordable.lines() - linesStart) / static_cast<double>(state.iterations());
+        state.counters["lines_per_transfer"] = lines;
+        state.counters["recording_pct"] = 100 * lines * RecordLineSeconds() * 1000.0 / meanMs;
+        recordable.Stop();
+    }
 }
-BENCHMARK(BM_FirmwareTransfer)->Arg(1)->Arg(0)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirmwareTransfer)
+    ->ArgNames({"latency_ms", "recorded"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // How long a 1 ms timed wait on a condition variable lasts, as the simulated handle waits for a
 // reply that is not due yet.

@@ -4,6 +4,7 @@
 // main window finished its first paint. Offscreen unless QT_QPA_PLATFORM names a platform (e.g. xcb on a
 // running X server). Goal: under 400 ms.
 
+#include "ChildProcess.h"
 #include "app/MainWindowRun.h"
 #include "demo/SimulatedPlatform.h"
 #include "platform/linux/HidrawBackend.h"
@@ -16,16 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-extern char** environ;
 
 namespace zorvane {
 namespace {
@@ -89,39 +84,12 @@ int RunChild(int argc, char** argv, Frame frame)
     return application.exec();
 }
 
-std::string SelfPath()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-}
-
 // Starts the child, returns the seconds from the spawn to its first painted frame (negative on failure).
 double StartToFirstPaint(Frame frame)
 {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string self = SelfPath();
-    std::string flag = kChildFlag;
-    std::string mode = std::to_string(frame);
-    char* args[] = {const_cast<char*>(self.c_str()), flag.data(), mode.data(), nullptr};
-
     const std::int64_t start = MonotonicNs();
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    char text[64] = {};
-    const ssize_t length = spawned == 0 ? read(pipeFds[0], text, sizeof text - 1) : -1;
-    close(pipeFds[0]);
-    if (spawned == 0)
-        waitpid(child, nullptr, 0);
-    if (length <= 0)
+    const std::string text = RunSelf({kChildFlag, std::to_string(frame)});
+    if (text.empty())
         return -1;
     return static_cast<double>(std::stoll(text) - start) / 1e9;
 }
@@ -148,8 +116,5 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], zorvane::kChildFlag) == 0)
         return zorvane::RunChild(argc, argv, static_cast<zorvane::Frame>(std::atoi(argv[2])));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zorvane::RunBenchmarks(argc, argv);
 }

@@ -1,7 +1,8 @@
 // Any bytes as a firmware image for each bootloader the updater knows: as they are (the size test
 // turns nearly all away) and as the start of a file of each accepted size, so that the header,
-// length and checksum rules see them too. Nothing may crash, and an image that passes must keep
-// its payload inside the file and add up with its checksum.
+// length and checksum rules see them too. Nothing may crash, an image that passes must keep its
+// payload inside the file and add up with its checksum, and the check before the bootloader must
+// pass it too.
 
 #include "protocol/FirmwareImage.h"
 
@@ -25,6 +26,9 @@ void Examine(std::span<const std::uint8_t> image, const zorvane::AcceptedSizes& 
         __builtin_trap();
     const auto payload = zorvane::ImagePayload(image, check.header);
     if (static_cast<std::uint16_t>(zorvane::PayloadSum(payload) + check.header.checksum) != 0)
+        __builtin_trap();
+    if (!zorvane::SomeBootloaderTakesSize(image.size()) ||
+        zorvane::CheckImageForSomeBootloader(image) != zorvane::link_status::kOk)
         __builtin_trap();
 }
 

@@ -5,6 +5,7 @@
 #include "pages/DrawingPointer.h"
 #include "pages/TargetPointer.h"
 #include "platform/linux/FrameLock.h"
+#include "protocol/FirmwarePlatform.h"
 
 #include <QSize>
 
@@ -31,6 +32,8 @@ namespace zorvane {
 // `simulationButton` shows the advanced page's otherwise hidden button of the simulation view.
 //
 // `frameLock` names the frame's cross-process lock (FrameLock), held while the window runs.
+//
+// `firmware` is how the firmware page reads image files and keeps the machine awake while it flashes.
 struct AppPlatform {
     std::function<LinkPlatform()> link;
     std::function<std::shared_ptr<DeviceNoticeSource>()> notices;
@@ -39,6 +42,7 @@ struct AppPlatform {
     DrawingPointer drawingPointer = DrawingPointer::TouchOnly;
     bool simulationButton = false;
     std::string frameLock = kHidrawFrameLock;
+    FirmwarePlatform firmware = {};
 };
 
 }  // namespace zorvane

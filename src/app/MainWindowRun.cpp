@@ -9,6 +9,7 @@ namespace zorvane {
 MainWindowRun::MainWindowRun(const AppPlatform& platform)
 {
     SetLinkPlatformFactory(platform.link);
+    SetFirmwarePlatform(platform.firmware);
     window_ = std::make_unique<CZorvaneTestDlg>();
     window_->SetTargetPointer(platform.targetPointer);
     window_->SetDrawingPointer(platform.drawingPointer);

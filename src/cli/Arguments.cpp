@@ -7,17 +7,47 @@ namespace {
 
 bool TakeGlobalSwitch(const std::string& word, Invocation& invocation)
 {
-    if (word == "--simulated")
-        invocation.simulated = true;
-    else if (word == "--json")
-        invocation.json = true;
-    else if (word == "--help" || word == "-h")
-        invocation.help = true;
-    else if (word == "--version")
-        invocation.version = true;
-    else
-        return false;
-    return true;
+    constexpr std::pair<std::string_view, bool Invocation::*> kSwitches[] = {
+        {"--simulated", &Invocation::simulated}, {"--json", &Invocation::json},   {"--help", &Invocation::help},
+        {"-h", &Invocation::help},               {"--version", &Invocation::version}, {"--loose", &Invocation::loose},
+        {"--fast", &Invocation::fast},
+    };
+    const auto flag = Lookup(kSwitches, word);
+    if (flag)
+        invocation.**flag = true;
+    return flag.has_value();
+}
+
+// The global options that name a file: "--record FILE", "--record=FILE" and the same for --replay.
+// Nothing when `word` is none of them; else an error text, empty when the option was taken.
+std::optional<std::string> TakeGlobalFileOption(const std::vector<std::string>& args, std::size_t& i,
+                                                Invocation& invocation)
+{
+    constexpr std::pair<std::string_view, std::string Invocation::*> kFileOptions[] = {
+        {"--record", &Invocation::record}, {"--replay", &Invocation::replay}};
+    const std::string& word = args[i];
+    const std::size_t equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    const auto member = Lookup(kFileOptions, name);
+    if (!member)
+        return std::nullopt;
+    if (equals != std::string::npos)
+        invocation.**member = word.substr(equals + 1);
+    else if (i + 1 < args.size())
+        invocation.**member = args[++i];
+    if ((invocation.**member).empty())
+        return "option '" + name + "' needs a file";
+    return std::string();
+}
+
+// Combinations of the global options that mean nothing.
+std::optional<std::string> CheckGlobalOptions(const Invocation& invocation)
+{
+    if (!invocation.replay.empty() && (invocation.simulated || !invocation.record.empty()))
+        return std::string("--replay plays a recording instead of a frame: it goes with neither --simulated nor --record");
+    if (invocation.replay.empty() && (invocation.loose || invocation.fast))
+        return std::string("--loose and --fast go with --replay FILE");
+    return std::nullopt;
 }
 
 const CommandSpec* FindCommand(std::span<const CommandSpec* const> commands, const std::string& name)
@@ -50,6 +80,13 @@ std::variant<Invocation, std::string> ParseArguments(const std::vector<std::stri
         }
         if (looksLikeOption && TakeGlobalSwitch(word, invocation))
             continue;
+        if (looksLikeOption && !(command && FindOption(*command, word.substr(0, word.find('='))))) {
+            if (auto taken = TakeGlobalFileOption(args, i, invocation)) {
+                if (!taken->empty())
+                    return *taken;
+                continue;
+            }
+        }
         if (looksLikeOption) {
             if (!command)
                 return "unknown option '" + word + "'";
@@ -80,6 +117,8 @@ std::variant<Invocation, std::string> ParseArguments(const std::vector<std::stri
         }
         invocation.operands.push_back(word);
     }
+    if (auto error = CheckGlobalOptions(invocation))
+        return *error;
     return invocation;
 }
 

@@ -1,6 +1,7 @@
 #include "calibration/CalibrationPageModel.h"
 #include "calibration/CalibrationText.h"
 #include "cli/Command.h"
+#include "cli/Describe.h"
 #include "cli/Frame.h"
 
 #include <optional>
@@ -10,61 +11,10 @@ namespace zorvane::cli {
 namespace {
 
 constexpr std::int32_t kTwoPoint = static_cast<std::int32_t>(CalibrationKind::TwoPoint);
-constexpr std::int32_t kNinePoint = static_cast<std::int32_t>(CalibrationKind::NinePoint);
-
-std::string Utf8(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;  // a lone surrogate
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string KindName(std::int32_t kind)
-{
-    return kind == kTwoPoint ? "two-point" : kind == kNinePoint ? "nine-point" : "none";
-}
 
 JsonValue Section(const CalibrationSectionText& section)
 {
-    return JsonValue::Object{{"deviceId", Utf8(section.deviceId)}, {"data", section.data}};
-}
-
-JsonValue DeviceState(const CalibrationPageModel& model)
-{
-    JsonValue::Object state{{"kind", KindName(model.kind())}};
-    if (model.kind() == kTwoPoint || model.kind() == kNinePoint) {
-        state.emplace_back("deviceId", Utf8(model.deviceSection().deviceId));
-        state.emplace_back("data", model.deviceSection().data);
-    }
-    if (model.kind() == kTwoPoint) {
-        const TwoPointCalibration& record = model.deviceRecord();
-        state.emplace_back("left", record.left);
-        state.emplace_back("top", record.top);
-        state.emplace_back("right", record.right);
-        state.emplace_back("bottom", record.bottom);
-    }
-    return state;
+    return JsonValue::object({{"deviceId", Utf8(section.deviceId)}, {"data", section.data}});
 }
 
 Outcome Refused(std::string message) { return {ExitCode::Refused, std::move(message)}; }
@@ -108,7 +58,7 @@ std::optional<Outcome> RequireTwoPoint(const CalibrationPageModel& model, std::s
     if (model.kind() == kTwoPoint)
         return std::nullopt;
     return Refused(std::string(what) + " works on two-point calibration data; the frame uses " +
-                   KindName(model.kind()) + " (change it with 'calibration kind two-point')");
+                   CalibrationKindName(model.kind()) + " (change it with 'calibration kind two-point')");
 }
 
 Outcome Show(const Invocation& invocation, CliIo& io)
@@ -116,7 +66,7 @@ Outcome Show(const Invocation& invocation, CliIo& io)
     CalibrationPageModel model(GetDeviceProtocol());
     if (auto fault = OpenModel(model))
         return *fault;
-    Emit(invocation, io, DeviceState(model));
+    Emit(invocation, io, DescribeCalibration(model));
     return Outcome::Ok();
 }
 
@@ -142,7 +92,7 @@ Outcome Kind(const Invocation& invocation, CliIo& io)
         if (auto fault = FrameFault(model))
             return *fault;
     }
-    Emit(invocation, io, DeviceState(model));
+    Emit(invocation, io, DescribeCalibration(model));
     return Outcome::Ok();
 }
 
@@ -153,6 +103,17 @@ std::filesystem::path ExportPath(const std::filesystem::path& given, const std::
     if (!std::filesystem::is_directory(given, error))
         return given;
     return given / std::filesystem::path(Utf8(proposed));
+}
+
+// Why the file could not be written, as far as its folder tells: a missing folder is not made.
+std::string CannotWrite(const std::filesystem::path& path)
+{
+    // "backup/" names a folder, "backup/x.cdat" a file in one.
+    const std::filesystem::path folder = path.has_filename() ? path.parent_path() : path;
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::exists(folder, error) && !error)
+        return "cannot write " + path.string() + ": the folder " + folder.string() + " does not exist";
+    return "cannot write " + path.string() + " (an existing file is left as it was)";
 }
 
 Outcome Export(const Invocation& invocation, CliIo& io)
@@ -168,10 +129,8 @@ Outcome Export(const Invocation& invocation, CliIo& io)
     const std::filesystem::path path = ExportPath(invocation.operands[1], *proposed);
     model.Export(path);
     if (model.message() == CalibrationMessage::ExportFailed)
-        return {ExitCode::BadFile, "cannot write " + path.string() + " (an existing file is left as it was)"};
-    JsonValue::Object result{{"exported", path.string()}};
-    result.emplace_back("device", DeviceState(model));
-    Emit(invocation, io, std::move(result));
+        return {ExitCode::BadFile, CannotWrite(path)};
+    Emit(invocation, io, JsonValue::object({{"exported", path.string()}, {"device", DescribeCalibration(model)}}));
     return Outcome::Ok();
 }
 
@@ -194,9 +153,9 @@ Outcome Import(const Invocation& invocation, CliIo& io)
     model.Import();
     if (auto fault = FrameFault(model))
         return *fault;
-    JsonValue::Object result{{"imported", path.string()}, {"file", Section(model.fileSection())}};
-    result.emplace_back("device", DeviceState(model));
-    Emit(invocation, io, std::move(result));
+    Emit(invocation, io,
+         JsonValue::object(
+             {{"imported", path.string()}, {"file", Section(model.fileSection())}, {"device", DescribeCalibration(model)}}));
     return Outcome::Ok();
 }
 
@@ -208,7 +167,7 @@ Outcome Reset(const Invocation& invocation, CliIo& io)
     model.Reset();
     if (auto fault = FrameFault(model))
         return *fault;
-    Emit(invocation, io, DeviceState(model));
+    Emit(invocation, io, DescribeCalibration(model));
     return Outcome::Ok();
 }
 

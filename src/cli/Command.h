@@ -18,6 +18,10 @@ struct Invocation {
     bool json = false;
     bool help = false;
     bool version = false;
+    std::string record;  // --record FILE: where the diagnostic recording goes; empty: none
+    std::string replay;  // --replay FILE: the recording that plays the frame; empty: a real or simulated one
+    bool loose = false;  // --loose: a replay answers requests in any order
+    bool fast = false;   // --fast: a replay answers at once
     std::string command;
     std::vector<std::string> operands;
     std::map<std::string, std::string> options;
@@ -41,7 +45,7 @@ struct OptionSpec {
 };
 
 // One sub-command: its name, the line the overview shows, its own help page, its options, and what
-// it runs once the frame lock is held.
+// it runs once the frame lock is held (nothing for the one that RunZorvanectl answers itself).
 struct CommandSpec {
     std::string_view name;
     std::string_view summary;
@@ -55,6 +59,10 @@ const CommandSpec& CalibrationCommand();
 const CommandSpec& SettingsCommand();
 const CommandSpec& SignalCommand();
 const CommandSpec& FirmwareCommand();
+const CommandSpec& ReportCommand();
+
+// The recording `report DIR --record` puts into the folder.
+inline constexpr const char* kReportRecording = "recording.jsonl";
 
 // A command's result, as JSON with --json, as text lines otherwise.
 void Emit(const Invocation& invocation, CliIo& io, const JsonValue& result);

@@ -13,10 +13,11 @@ Outcome LinkFailure(LinkStatus status, bool accessRefused, std::string_view doin
     case link_status::kNoDevice:
         if (accessRefused)
             return {ExitCode::AccessRefused,
-                    during + "the frame is plugged in but this user may not open its hidraw node. Install the udev "
-                             "rule 70-zorvane.rules (sudo cmake --install build; sudo udevadm control "
-                             "--reload-rules; sudo udevadm trigger --subsystem-match=hidraw) and log in at the "
-                             "seat, or run as a user with read and write access to the node"};
+                    during + "the frame is plugged in but this user may not open its hidraw node. Install the zorvane "
+                             "package, which brings the udev rule 70-zorvane.rules (from a source tree: sudo cmake "
+                             "--install build; sudo udevadm control --reload-rules; sudo udevadm trigger "
+                             "--subsystem-match=hidraw), and log in at the seat, or run as a user with read and "
+                             "write access to the node"};
         return {ExitCode::NoFrame, during + "no frame found; is it plugged in?"};
     case link_status::kSuspended:
         return {ExitCode::FrameBusy,
@@ -41,6 +42,10 @@ std::string_view ExitCodeHelp()
            "  6    the frame refused a request or did not answer\n"
            "  7    the frame is in use by another program (the window program, another zorvanectl,\n"
            "       the maker's calibration program)\n"
+           "  8    the frame waits in its bootloader, an update left unfinished: finish it with\n"
+           "       'zorvanectl firmware FILE'\n"
+           "  9    --replay: a request differed from the recording, or the recording's requests were\n"
+           "       not all made\n"
            "  130  interrupted (Ctrl+C)\n";
 }
 

@@ -17,6 +17,8 @@ enum class ExitCode : int {
     BadFile = 5,        // a file cannot be read or written, or is not a valid file of its kind
     Refused = 6,        // the frame refused a request or did not answer it
     FrameBusy = 7,      // another program has the frame
+    InBootloader = 8,   // the frame waits in its bootloader: an update was left unfinished
+    ReplayLeft = 9,     // a replayed program's requests left its recording (strict replay)
     Interrupted = 130,  // Ctrl+C (128 + SIGINT, as shells report it)
 };
 

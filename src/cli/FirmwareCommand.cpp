@@ -100,9 +100,10 @@ Outcome RunFirmware(const Invocation& invocation, CliIo& io)
     if (invocation.operands.size() != 1)
         return UsageError("usage: zorvanectl firmware FILE");
     const std::filesystem::path path = invocation.operands.front();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return {ExitCode::BadFile, path.string() + ": no such firmware file"};
+    // A file no bootloader would take is refused while the frame still runs its normal firmware.
+    if (const LinkStatus checked = PrecheckFirmwareImage(path); checked != link_status::kOk)
+        return {ExitCode::BadFile, path.string() + ": " + std::string(ImageRefusalText(checked)) + " (status " +
+                                       std::to_string(checked) + "); the frame was not touched"};
 
     FirmwareUpdater& updater = GetFirmwareUpdater();
     int restarts = 0;
@@ -144,11 +145,11 @@ Outcome RunFirmware(const Invocation& invocation, CliIo& io)
     if (!info)
         return {ExitCode::NoFrame, "the transfer finished but the frame did not come back as its normal firmware"};
     Emit(invocation, io,
-         JsonValue::Object{{"updated", path.string()},
-                           {"bootloaderVersion", Hex4(version)},
-                           {"restarts", restarts},
-                           {"version", info->firmwareVersionText + " | " + info->secondVersionText},
-                           {"firmwareVersion", info->firmwareVersionText}});
+         JsonValue::object({{"updated", path.string()},
+                            {"bootloaderVersion", Hex4(version)},
+                            {"restarts", restarts},
+                            {"version", info->firmwareVersionText + " | " + info->secondVersionText},
+                            {"firmwareVersion", info->firmwareVersionText}}));
     return Outcome::Ok();
 }
 
@@ -168,8 +169,10 @@ const CommandSpec& FirmwareCommand()
         "standard error: a bar on a terminal, NN% lines otherwise. A lost connection starts the update\n"
         "again, at most 5 times.\n"
         "\n"
-        "A refused image ends with exit status 5 (cannot be opened, format error) or 6 (does not match\n"
-        "the frame). Ctrl+C stops the transfer after the packet under way and says what state the frame\n"
+        "The file is checked before the frame is touched: one that is not a regular file, cannot be read,\n"
+        "or has a size or checksum no bootloader takes ends with exit status 5, the frame left as it was.\n"
+        "The bootloader's own check may still refuse the image: exit status 5 (format error for that\n"
+        "bootloader) or 6 (does not match the frame). Ctrl+C stops the transfer after the packet under way and says what state the frame\n"
         "is left in: a frame waiting in its bootloader is recovered by running the command again.\n",
         {},
         RunFirmware,

@@ -12,7 +12,11 @@ Outcome DeviceFailure(LinkStatus status, std::string_view doing)
 
 Outcome ConnectFrame(DeviceInfo& info)
 {
-    return DeviceFailure(QueryDeviceInfo(GetDeviceProtocol(), info), "identifying the frame");
+    const Outcome connected = DeviceFailure(QueryDeviceInfo(GetDeviceProtocol(), info), "identifying the frame");
+    if (connected.code == ExitCode::NoFrame && FrameWaitsInBootloader(GetDeviceProtocol()))
+        return {ExitCode::InBootloader, "the frame waits in its bootloader: an update was left unfinished; finish it "
+                                        "with 'zorvanectl firmware FILE'"};
+    return connected;
 }
 
 }  // namespace zorvane::cli

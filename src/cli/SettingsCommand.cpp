@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/Describe.h"
 #include "cli/Frame.h"
 #include "protocol/SettingsChange.h"
 
@@ -10,37 +11,11 @@
 namespace zorvane::cli {
 namespace {
 
-constexpr std::pair<std::string_view, Rotation> kRotations[] = {
-    {"0", Rotation::Deg0}, {"90", Rotation::Deg90}, {"180", Rotation::Deg180}, {"270", Rotation::Deg270}};
-constexpr std::pair<std::string_view, bool> kReverse[] = {{"on", true}, {"off", false}};
-constexpr std::pair<std::string_view, TouchMode> kTouchModes[] = {
-    {"mouse", TouchMode::Mouse}, {"touch", TouchMode::Touch}, {"multi-touch", TouchMode::MultiTouch}};
-
-template <typename T, std::size_t N>
-std::string NameOf(const std::pair<std::string_view, T> (&table)[N], T value, std::int32_t raw)
-{
-    for (const auto& [name, each] : table)
-        if (each == value)
-            return std::string(name);
-    return "unknown (" + std::to_string(raw) + ")";
-}
-
 std::string ReplyCodeText(std::uint8_t code)
 {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", code);
     return text;
-}
-
-JsonValue ShowSettings(const FrameSettings& settings)
-{
-    const auto rotation = static_cast<Rotation>(settings.rotation);
-    const auto mode = static_cast<TouchMode>(settings.touchMode);
-    return JsonValue::Object{
-        {"rotation", NameOf(kRotations, rotation, settings.rotation)},
-        {"reverse", settings.reversed == 1 ? "on" : settings.reversed == 0 ? "off" : "unknown (" + std::to_string(settings.reversed) + ")"},
-        {"touchMode", NameOf(kTouchModes, mode, settings.touchMode)},
-    };
 }
 
 // One requested change: the option, the value as given, and how to send it.
@@ -83,15 +58,15 @@ Outcome RunSettings(const Invocation& invocation, CliIo& io)
     if (Outcome connected = ConnectFrame(info); !connected.ok())
         return connected;
     DeviceProtocol& protocol = GetDeviceProtocol();
-    JsonValue::Array outcomes;
+    JsonValue outcomes = JsonValue::array();
     Outcome result = Outcome::Ok();
     for (const Change& change : std::get<std::vector<Change>>(requested)) {
         const SettingAnswer answer = change.send(protocol);
         const std::string setting = change.option.substr(2);
-        outcomes.push_back(JsonValue::Object{{"setting", setting},
-                                             {"value", change.value},
-                                             {"accepted", answer.accepted()},
-                                             {"status", answer.status}});
+        outcomes.push_back(JsonValue::object({{"setting", setting},
+                                               {"value", change.value},
+                                               {"accepted", answer.accepted()},
+                                               {"status", answer.status}}));
         if (answer.accepted() || !result.ok())
             continue;
         if (answer.refused)
@@ -102,9 +77,9 @@ Outcome RunSettings(const Invocation& invocation, CliIo& io)
     }
     FrameSettings settings;
     const LinkStatus read = ReadFrameSettings(protocol, settings);
-    JsonValue::Object shown{{"settings", read == link_status::kOk ? ShowSettings(settings) : JsonValue()}};
+    JsonValue shown = JsonValue::object({{"settings", read == link_status::kOk ? DescribeSettings(settings) : JsonValue()}});
     if (!outcomes.empty())
-        shown.emplace_back("changes", std::move(outcomes));
+        shown["changes"] = std::move(outcomes);
     Emit(invocation, io, std::move(shown));
     if (result.ok() && read != link_status::kOk)
         result = DeviceFailure(read, "reading the settings");

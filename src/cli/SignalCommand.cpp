@@ -19,8 +19,6 @@ constexpr std::size_t kValuesPerRow = 16;
 
 const char* AxisName(ScanAxis axis) { return axis == ScanAxis::X ? "X" : "Y"; }
 
-JsonValue::Array Values(const ScanSeries& series) { return {series.begin(), series.end()}; }
-
 void WriteTable(std::ostream& out, ScanAxis axis, const ScanSeries& series)
 {
     out << AxisName(axis) << " (" << series.size() << " receivers)\n";
@@ -46,8 +44,8 @@ void ShowSeries(const Invocation& invocation, CliIo& io, const AxisSeries& serie
                 std::string_view kind)
 {
     if (invocation.json) {
-        Emit(invocation, io, JsonValue::Object{{"direction", std::string(direction)}, {"kind", std::string(kind)},
-                                               {"x", Values(series.x)}, {"y", Values(series.y)}});
+        Emit(invocation, io, JsonValue::object({{"direction", std::string(direction)}, {"kind", std::string(kind)},
+                                                 {"x", series.x}, {"y", series.y}}));
     } else if (invocation.Has("--csv")) {
         io.out << "axis,receiver,value\n";
         WriteCsv(io.out, ScanAxis::X, series.x);
@@ -70,14 +68,14 @@ void ShowWeak(const Invocation& invocation, CliIo& io, const std::vector<WeakRec
                    << receiver.position << '\n';
         return;
     }
-    JsonValue::Array receivers;
+    JsonValue receivers = JsonValue::array();
     for (const WeakReceiver& receiver : weak)
-        receivers.push_back(JsonValue::Object{{"axis", AxisName(receiver.axis)},
-                                              {"receiver", receiver.number},
-                                              {"value", receiver.value},
-                                              {"position", receiver.position}});
-    Emit(invocation, io, JsonValue::Object{{"direction", std::string(directionName)}, {"limit", limit},
-                                           {"weak", std::move(receivers)}});
+        receivers.push_back(JsonValue::object({{"axis", AxisName(receiver.axis)},
+                                                {"receiver", receiver.number},
+                                                {"value", receiver.value},
+                                                {"position", receiver.position}}));
+    Emit(invocation, io, JsonValue::object({{"direction", std::string(directionName)}, {"limit", limit},
+                                             {"weak", std::move(receivers)}}));
 }
 
 Outcome RunSignal(const Invocation& invocation, CliIo& io)

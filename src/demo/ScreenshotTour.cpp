@@ -136,12 +136,18 @@ CAdvancecdDlg& AdvancedPage(CZorvaneTestDlg& window)
     return dynamic_cast<CAdvancecdDlg&>(window.page(CZorvaneTestDlg::Slot::Advanced));
 }
 
+// The frame restarts as `personality` at once: the bus shows it so.
+void RunAs(SimulatedHidBackend& frame, Personality personality)
+{
+    frame.SetReenumerationDelay(std::chrono::milliseconds::zero());
+    FrameState state = frame.frame().state();
+    state.running = personality;
+    frame.frame().SetState(state);
+}
+
 CCalibrationDlg& CalibrationPage(CZorvaneTestDlg& window) { return AdvancedPage(window).calibrationPage(); }
 
 CDeviceSetUpDlg& SetupPage(CZorvaneTestDlg& window) { return AdvancedPage(window).setupPage(); }
-
-// The status code with which a frame refuses a setting it cannot take.
-constexpr std::uint8_t kRefusedSetting = 0x83;
 
 // A pen-tray report from the frame, shown once the page's timer has taken it.
 void ReportPenTray(CZorvaneTestDlg& window, SimulatedHidBackend& frame, const std::array<std::uint8_t, 6>& slots)
@@ -425,8 +431,13 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              w.homePage().Redetect();
              frame.SetAccessDenied(false);
          }},
+        {"51-home-waits-in-bootloader",
+         [&frame](CZorvaneTestDlg&) {
+             RunAs(frame, Personality::Bootloader);  // its notices make the home page detect again
+         }},
         {"16-advanced-calibration",
          [&frame](CZorvaneTestDlg& w) {
+             RunAs(frame, Personality::NormalFirmware);
              frame.Replug();
              w.ShowPage(CZorvaneTestDlg::kAdvancedPage);
              AdvancedPage(w).button(CAdvancecdDlg::kCalibrationPage).click();
@@ -474,7 +485,7 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              frame.Replug();
              AdvancedPage(w).button(CAdvancecdDlg::kSetupPage).click();
              FinishDeviceWork();
-             frame.FailAll(Fault::StatusReply(kRefusedSetting));
+             frame.FailAll(Fault::StatusReply(SimulatedFrame::kStatusUnsupported));
              SetupPage(w).ApplyRotation(2);
              FinishDeviceWork();
              frame.ClearFaults();

@@ -3,6 +3,7 @@
 #include "demo/SimulatedTouchPointer.h"
 #include "platform/linux/OwnExecutableName.h"
 #include "platform/linux/ProcProcessList.h"
+#include "platform/linux/RegularFileRead.h"
 
 namespace zorvane {
 
@@ -24,6 +25,7 @@ AppPlatform SimulatedPlatform(std::shared_ptr<SimulatedHidBackend> frame)
     platform.drawingPointer = DrawingPointer::TouchAndMouse;
     // The demo is where the simulation view is tried out: its button is shown.
     platform.simulationButton = true;
+    platform.firmware.readFile = ReadRegularFileWithoutBlocking;
     return platform;
 }
 

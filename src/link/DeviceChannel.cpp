@@ -73,7 +73,7 @@ bool DeviceChannel::OpenDevice()
         if (!attributes || !Matches(wanted, path, *attributes))
             continue;
         // The first match ends the scan, even when it cannot be opened.
-        auto [handle, accessDenied] = platform_.hid->Open(path);
+        auto [handle, accessDenied, openError] = platform_.hid->Open(path);
         if (!handle) {
             lastScanRefusedAccess_ = accessDenied;
             return false;
@@ -169,6 +169,15 @@ void DeviceChannel::ApplyFilter(const DeviceFilter& filter)
     filter_ = filter;
     filter_.versionNumber = 0;
     filter_.devicePath.clear();
+}
+
+bool DeviceChannel::InterfacePresent(const DeviceFilter& filter) const
+{
+    const auto paths = platform_.hid->ListInterfaces();
+    return std::any_of(paths.begin(), paths.end(), [this, &filter](const std::string& path) {
+        const auto attributes = platform_.hid->GetAttributes(path);
+        return attributes && Matches(filter, path, *attributes);
+    });
 }
 
 DeviceFilter DeviceChannel::filter() const

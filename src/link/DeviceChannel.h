@@ -57,6 +57,9 @@ public:
 
     // Governs the next scan only; an open interface stays open.
     void ApplyFilter(const DeviceFilter& filter);
+    // Whether an interface `filter` matches is present now, by the scan's rule. It only looks: nothing is
+    // opened, and the filter in force, the open interface and the rescan throttle stay as they are.
+    bool InterfacePresent(const DeviceFilter& filter) const;
     DeviceFilter filter() const;
     bool IsOpen() const;
     bool accessSuspended() const { return accessSuspended_.load(); }

@@ -30,6 +30,7 @@ enum class ReadOutcome {
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Failed;
     std::size_t length = 0;
+    int error = 0;  // Failed: the system's error number when a system call failed, else 0
 };
 
 // One open HID interface. Shared-owned: Close() marks it closed and wakes every thread blocked in
@@ -54,6 +55,7 @@ struct OpenResult {
     // The system refused this user access to a present interface (permissions), as opposed to the
     // interface being gone or unusable: the user can do something about it.
     bool accessDenied = false;
+    int error = 0;  // the system's error number of a failed open, 0 when there is none
 };
 
 // The operations the device channel needs of the platform's HID facility.
@@ -67,6 +69,13 @@ public:
     virtual std::optional<HidAttributes> GetAttributes(const std::string& path) = 0;
     // Opens an interface for report I/O.
     virtual OpenResult Open(const std::string& path) = 0;
+    // The HID report descriptor of an interface's device, or nothing when it cannot be read. Only a
+    // diagnostic recording asks for it.
+    virtual std::optional<std::vector<std::uint8_t>> GetReportDescriptor(const std::string& path)
+    {
+        static_cast<void>(path);
+        return std::nullopt;
+    }
 };
 
 }  // namespace zorvane

@@ -5,7 +5,6 @@
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
 #include "protocol/DeviceProtocol.h"
-#include "protocol/FirmwareUpdater.h"
 #include "widgets/Artwork.h"
 #include "widgets/DevicePicture.h"
 #include "widgets/PageKeyFilter.h"
@@ -68,23 +67,8 @@ struct CHomeDlg::Detection {
     LinkStatus status = link_status::kOk;
     DeviceInfo info;
     bool accessRefused = false;
-    bool inBootloader = false;
+    bool waitsInBootloader = false;
 };
-
-namespace {
-
-// Whether the frame answers as its bootloader; the interface is let go again. Not while an update
-// holds the channel: the bootloader is the update's then.
-bool WaitsInBootloader()
-{
-    DeviceProtocol& protocol = GetDeviceProtocol();
-    if (protocol.heldBack() || GetFirmwareUpdater().ProbeBootloader() != link_status::kOk)
-        return false;
-    CloseNormalDevice(protocol);
-    return true;
-}
-
-}  // namespace
 
 void CHomeDlg::Redetect()
 {
@@ -92,8 +76,10 @@ void CHomeDlg::Redetect()
         [info = deviceInfo_] {
             Detection detection{.info = info};
             detection.status = QueryDeviceInfo(GetDeviceProtocol(), detection.info);
-            detection.accessRefused = detection.status != link_status::kOk && GetDeviceChannel().lastScanRefusedAccess();
-            detection.inBootloader = detection.status != link_status::kOk && !detection.accessRefused && WaitsInBootloader();
+            if (detection.status != link_status::kOk) {
+                detection.accessRefused = GetDeviceChannel().lastScanRefusedAccess();
+                detection.waitsInBootloader = FrameWaitsInBootloader(GetDeviceProtocol());
+            }
             return detection;
         },
         [this](const Detection& detection) { ShowDetection(detection); });
@@ -103,7 +89,7 @@ void CHomeDlg::ShowDetection(const Detection& detection)
 {
     deviceInfo_ = detection.info;
     accessRefused_ = detection.accessRefused;
-    inBootloader_ = detection.inBootloader;
+    waitsInBootloader_ = detection.waitsInBootloader;
     EnterState(detection.status == link_status::kOk);
     if (std::exchange(detectAgain_, false))
         Redetect();
@@ -120,7 +106,7 @@ void CHomeDlg::OnDeviceChange(const DeviceNotice& notice)
         if (Text(notice.interfacePath).compare(Text(deviceInfo_.interfacePath), Qt::CaseInsensitive) != 0)
             return;
         accessRefused_ = false;
-        inBootloader_ = false;
+        waitsInBootloader_ = false;
         EnterState(false);
         GetDeviceThread().Post([] { CloseNormalDevice(GetDeviceProtocol()); });
         return;
@@ -148,8 +134,8 @@ QImage CHomeDlg::RenderPicture() const
         PaintInformationTable(painter);
     else if (accessRefused_)
         PaintHint(painter, QStringLiteral("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录"));
-    else if (inBootloader_)
-        PaintHint(painter, QStringLiteral("触摸框在引导程序中等待固件：请在“固件更新”页重新更新固件"));
+    else if (waitsInBootloader_)
+        PaintHint(painter, QStringLiteral("触摸框停在固件更新的引导程序中：请在“高级功能”-“固件更新”页完成更新"));
     return picture;
 }
 
@@ -182,7 +168,7 @@ void CHomeDlg::PaintInformationTable(QPainter& painter) const
 }
 
 // One line under the state picture: what keeps the frame out of reach and how to fix it (the README's
-// installation puts the rule in place; the firmware page recovers a frame left in its bootloader).
+// installation puts the udev rule in place).
 void CHomeDlg::PaintHint(QPainter& painter, const QString& hint) const
 {
     painter.setFont(rowFont_);

@@ -43,9 +43,9 @@ public:
     // The last detection found the frame but this user may not open it: the not-connected state then
     // says how to give the user access.
     bool accessRefused() const { return accessRefused_; }
-    // The last detection found no frame in normal operation but one waiting in its bootloader (an
-    // update that was cut off): the not-connected state then says to update its firmware again.
-    bool inBootloader() const { return inBootloader_; }
+    // The last detection found no frame but one waiting in its bootloader, an update left unfinished: the
+    // not-connected state then says to finish it on the firmware page.
+    bool waitsInBootloader() const { return waitsInBootloader_; }
     const DeviceInfo& deviceInfo() const { return deviceInfo_; }
     CMybutton& redetectButton() { return redetectButton_; }
 
@@ -68,7 +68,7 @@ private:
     DeviceInfo deviceInfo_;
     bool connected_ = false;
     bool accessRefused_ = false;
-    bool inBootloader_ = false;
+    bool waitsInBootloader_ = false;
     bool detectAgain_ = false;  // a device arrived while a detection ran
     const QFont titleFont_;
     const QFont rowFont_;

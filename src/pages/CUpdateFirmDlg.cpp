@@ -4,6 +4,7 @@
 #include "paint/Fonts.h"
 #include "paint/Palette.h"
 #include "protocol/DeviceProtocol.h"
+#include "protocol/FirmwareImage.h"
 #include "protocol/FirmwareUpdater.h"
 #include "protocol/ImageRefusal.h"
 #include "protocol/SendCommand.h"
@@ -181,14 +182,21 @@ void CUpdateFirmDlg::Start(ResultLine result)
         return;  // a transfer runs
     ResetStatus(result);
     searching_ = QFileInfo(texts_[kPathSlot].text()).isFile();
-    if (searching_) {
+    // What can be told of the file without the frame is told while it still runs its normal firmware.
+    const LinkStatus checked =
+        searching_ ? PrecheckFirmwareImage(ToFilesystemPath(texts_[kPathSlot].text())) : link_status::kOk;
+    if (!searching_) {
+        SetText(kDetectSlot, QStringLiteral("固件文件不存在, 请重新选择。"));
+        EndUpdate();
+    } else if (checked != link_status::kOk) {
+        matched_ = false;
+        SetText(kMatchSlot, PrepareFailureText(checked));
+        EndUpdate();
+    } else {
         if (!hold_)
             hold_.emplace(GetDeviceProtocol());
         ++searchNumber_;
         searchTimer_.start();
-    } else {
-        SetText(kDetectSlot, QStringLiteral("固件文件不存在, 请重新选择。"));
-        EndUpdate();
     }
     ShowStageColours();
 }

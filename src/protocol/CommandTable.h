@@ -28,6 +28,10 @@ inline constexpr std::uint8_t kOrientation = 0xA7;
 inline constexpr std::uint8_t kAxisAndPower = 0xA8;
 }  // namespace command_code
 
+// The status code of a status reply from firmware that does not support the command (reverse mounting on
+// frames without it).
+inline constexpr std::uint8_t kStatusNotSupported = 0x83;
+
 inline constexpr int kOrdinaryTimeoutMs = 400;
 inline constexpr std::size_t kSignalChunkMax = 55;   // values per signal chunk
 inline constexpr std::size_t kBootloaderPacket = 56;  // payload bytes per data packet

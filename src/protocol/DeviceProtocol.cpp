@@ -43,6 +43,13 @@ void CloseNormalDevice(DeviceProtocol& protocol)
         protocol.channel.load()->CloseDeviceHandle();
 }
 
+bool FrameWaitsInBootloader(DeviceProtocol& protocol)
+{
+    DeviceChannel& channel = GetDeviceChannel();
+    protocol.channel = &channel;
+    return channel.InterfacePresent(BootloaderFilter());
+}
+
 LinkStatus QueryDeviceInfo(DeviceProtocol& protocol, DeviceInfo& info)
 {
     SelectNormalDevice(protocol);

@@ -60,6 +60,10 @@ void SelectNormalDevice(DeviceProtocol& protocol);
 // Closes the interface of a frame that was unplugged, unless normal traffic is held back: the
 // transfer's own packets then tell whether its frame is still there.
 void CloseNormalDevice(DeviceProtocol& protocol);
+// Whether the frame is on the bus as its bootloader (vendor 0x1101, product 0xFFFF): an update was left
+// unfinished. It only looks, so the channel's filter, its open interface and its rescan throttle stay as
+// they are and a later normal scan is not disturbed.
+bool FrameWaitsInBootloader(DeviceProtocol& protocol);
 // Fills `info` step by step; only a complete query updates the protocol's shared record.
 LinkStatus QueryDeviceInfo(DeviceProtocol& protocol, DeviceInfo& info);
 

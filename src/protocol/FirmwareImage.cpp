@@ -1,6 +1,9 @@
 #include "FirmwareImage.h"
 
+#include <algorithm>
+#include <array>
 #include <numeric>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -13,22 +16,37 @@ constexpr std::size_t kChecksumLow = 0x42;
 constexpr std::size_t kChecksumHigh = 0x43;
 constexpr std::size_t kKey = 0x45;
 
+struct BootloaderSizes {
+    std::int32_t version;
+    AcceptedSizes sizes;
+};
+
+constexpr std::array<BootloaderSizes, 4> kKnownBootloaders{{
+    {0x1305, {0xD000, 0xD000}},
+    {0x1410, {0xD800, 0xD800}},
+    {0x1507, {0x10000, 0xD800}},
+    {0x1606, {kLargeImageSize, kLargeImageSize}},
+}};
+constexpr AcceptedSizes kUnknownBootloader{0x7FFF, 0x7FFF};
+
+// What each bootloader there is takes, an unknown one included.
+constexpr auto kEveryBootloadersSizes = [] {
+    std::array<AcceptedSizes, kKnownBootloaders.size() + 1> every{};
+    for (std::size_t i = 0; i < kKnownBootloaders.size(); ++i)
+        every[i] = kKnownBootloaders[i].sizes;
+    every.back() = kUnknownBootloader;
+    return every;
+}();
+
 }  // namespace
 
 AcceptedSizes AcceptedSizesFor(std::int32_t bootloaderVersion)
 {
-    switch (bootloaderVersion) {
-    case 0x1305:
-        return {0xD000, 0xD000};
-    case 0x1410:
-        return {0xD800, 0xD800};
-    case 0x1507:
-        return {0x10000, 0xD800};
-    case 0x1606:
-        return {kLargeImageSize, kLargeImageSize};
-    default:
-        return {0x7FFF, 0x7FFF};
-    }
+    const auto known = std::find_if(kKnownBootloaders.begin(), kKnownBootloaders.end(),
+                                    [bootloaderVersion](const BootloaderSizes& bootloader) {
+                                        return bootloader.version == bootloaderVersion;
+                                    });
+    return known == kKnownBootloaders.end() ? kUnknownBootloader : known->sizes;
 }
 
 bool IsAcceptedSize(std::uintmax_t fileSize, const AcceptedSizes& sizes)
@@ -73,6 +91,41 @@ ImageCheck CheckFirmwareImage(std::span<const std::uint8_t> image, const Accepte
 std::span<const std::uint8_t> ImagePayload(std::span<const std::uint8_t> image, const FirmwareImageHeader& header)
 {
     return image.subspan(kImagePayloadOffset, header.payloadLength);
+}
+
+ImageFileBytes ReadImageFile(const std::filesystem::path& path, const FileSizeCheck& sizeTaken)
+{
+    RegularFileContents file = ReadRegularFile(path, sizeTaken);
+    switch (file.outcome) {
+    case RegularFileContents::Outcome::Unreadable:
+        return {link_status::kImageUnreadable, {}};
+    case RegularFileContents::Outcome::SizeRefused:
+        return {link_status::kImageInvalid, {}};
+    case RegularFileContents::Outcome::Read:
+        break;
+    }
+    return {link_status::kOk, std::move(file.bytes)};
+}
+
+bool SomeBootloaderTakesSize(std::uintmax_t fileSize)
+{
+    return std::any_of(kEveryBootloadersSizes.begin(), kEveryBootloadersSizes.end(),
+                       [fileSize](const AcceptedSizes& sizes) { return IsAcceptedSize(fileSize, sizes); });
+}
+
+LinkStatus CheckImageForSomeBootloader(std::span<const std::uint8_t> image)
+{
+    const bool taken = std::any_of(kEveryBootloadersSizes.begin(), kEveryBootloadersSizes.end(),
+                                   [image](const AcceptedSizes& sizes) {
+                                       return CheckFirmwareImage(image, sizes).status == link_status::kOk;
+                                   });
+    return taken ? link_status::kOk : link_status::kImageInvalid;
+}
+
+LinkStatus PrecheckFirmwareImage(const std::filesystem::path& path)
+{
+    const ImageFileBytes file = ReadImageFile(path, SomeBootloaderTakesSize);
+    return file.status == link_status::kOk ? CheckImageForSomeBootloader(file.bytes) : file.status;
 }
 
 }  // namespace zorvane

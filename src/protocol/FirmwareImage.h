@@ -1,11 +1,14 @@
 #pragma once
 
+#include "FirmwarePlatform.h"
 #include "link/LinkStatus.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zorvane {
 
@@ -51,5 +54,24 @@ struct ImageCheck {
 ImageCheck CheckFirmwareImage(std::span<const std::uint8_t> image, const AcceptedSizes& sizes);
 // The payload of an image that passed CheckFirmwareImage.
 std::span<const std::uint8_t> ImagePayload(std::span<const std::uint8_t> image, const FirmwareImageHeader& header);
+
+// An image file as the updater reads it: through the plugged-in RegularFileReader (FirmwarePlatform), whole,
+// and only when `sizeTaken` passes its size. kImageUnreadable when the path names no regular file or it
+// cannot be read, kImageInvalid for a size not taken (nothing is read then).
+struct ImageFileBytes {
+    LinkStatus status = link_status::kImageUnreadable;
+    std::vector<std::uint8_t> bytes;  // when status is kOk
+};
+ImageFileBytes ReadImageFile(const std::filesystem::path& path, const FileSizeCheck& sizeTaken);
+
+// Whether any bootloader takes a file of this size.
+bool SomeBootloaderTakesSize(std::uintmax_t fileSize);
+// kOk when CheckFirmwareImage passes the image for at least one bootloader, else kImageInvalid.
+LinkStatus CheckImageForSomeBootloader(std::span<const std::uint8_t> image);
+// What can be checked of an image file while the frame still runs its normal firmware, before it is sent
+// into its bootloader: kImageUnreadable when the path names no regular file or it cannot be read,
+// kImageInvalid when no bootloader would take it (its size, payload length or checksum). A file some
+// bootloader would take passes.
+LinkStatus PrecheckFirmwareImage(const std::filesystem::path& path);
 
 }  // namespace zorvane

@@ -1,10 +1,11 @@
 #include "FirmwareUpdater.h"
 
 #include "DeviceProtocol.h"
+#include "FirmwarePlatform.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <memory>
 #include <thread>
 #include <utility>
 
@@ -81,6 +82,8 @@ LinkStatus FirmwareUpdater::TransferImage(const std::filesystem::path& path, std
     if (begun != image.bytes)
         return link_status::kImageInvalid;
 
+    // A machine that sleeps or shuts down between the packets leaves the frame without firmware.
+    const std::unique_ptr<SleepInhibition> awake = InhibitSleep();
     if (const LinkStatus status = SendPayload(ImagePayload(image.bytes, image.header), stop))
         return status;
     std::this_thread::sleep_for(kPauseBeforeFinish);
@@ -133,19 +136,12 @@ FirmwareUpdater::LoadedImage FirmwareUpdater::Unloaded(LinkStatus status)
 FirmwareUpdater::LoadedImage FirmwareUpdater::LoadCheckedImage(const std::filesystem::path& path) const
 {
     const AcceptedSizes sizes = acceptedSizes();
-    std::ifstream file(path, std::ios::binary);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!file || error)
-        return Unloaded(link_status::kImageUnreadable);
     // The size alone can rule a file out; its contents are not read then.
-    if (!IsAcceptedSize(size, sizes))
-        return Unloaded(link_status::kImageInvalid);
-
+    ImageFileBytes file = ReadImageFile(path, [&sizes](std::uintmax_t size) { return IsAcceptedSize(size, sizes); });
+    if (file.status != link_status::kOk)
+        return Unloaded(file.status);
     LoadedImage image;
-    image.bytes.resize(static_cast<std::size_t>(size));
-    if (!file.read(reinterpret_cast<char*>(image.bytes.data()), static_cast<std::streamsize>(size)))
-        return Unloaded(link_status::kImageUnreadable);
+    image.bytes = std::move(file.bytes);
     const ImageCheck check = CheckFirmwareImage(image.bytes, sizes);
     image.status = check.status;
     image.header = check.header;

@@ -34,7 +34,8 @@ public:
     LinkStatus PrepareImage(const std::filesystem::path& path);
     // Sends the payload of the image PrepareImage has just begun, then finishes. The file is read
     // and checked again: when it is no longer exactly the begun image nothing is sent (61). A stop
-    // requested through `stop` ends the transfer before its next packet, as a failed write would.
+    // requested through `stop` ends the transfer before its next packet, as a failed write would. The
+    // machine is kept from sleeping and shutting down while the packets go (FirmwarePlatform).
     LinkStatus TransferImage(const std::filesystem::path& path, std::stop_token stop = {});
 
     // The channel's filter as ReadBootloaderVersion found it.

@@ -22,7 +22,8 @@ SettingAnswer ChangeSetting(DeviceProtocol& protocol, const Command& command)
     SettingAnswer answer;
     answer.status = SendCommand(protocol, command, reply);
     answer.replyCode = reply[2];
-    answer.refused = answer.status == link_status::kOk && !AnswersCommand(reply, command.request);
+    answer.refused = answer.status == link_status::kOk && IsStatusReply(reply, command.request) &&
+                     reply[2] == kStatusNotSupported;
     return answer;
 }
 

@@ -25,13 +25,12 @@ struct FrameSettings {
 // Runs all three queries and returns the first failure, or 0.
 LinkStatus ReadFrameSettings(DeviceProtocol& protocol, FrameSettings& settings);
 
-// How the frame answered one setting change. A frame that cannot take a value answers with a status
-// reply, which completes the transaction like any answer: only the reply code, the command's own
-// (the command repeated with its reply code) for a change the frame took, tells the two apart.
+// How the frame answered one setting change. Any answer takes the change, whatever it holds, except the
+// status reply with which firmware says it does not support the setting (0x83).
 struct SettingAnswer {
     LinkStatus status = link_status::kOk;
     std::uint8_t replyCode = 0;  // reply byte 2; meaningful when status is 0
-    bool refused = false;        // answered, but not with the command's own reply code
+    bool refused = false;        // answered that the frame does not support the setting
 
     bool accepted() const { return status == link_status::kOk && !refused; }
 };

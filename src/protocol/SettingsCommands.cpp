@@ -3,12 +3,6 @@
 #include "SendCommand.h"
 
 namespace zorvane {
-namespace {
-
-// Firmware without reverse mounting answers its query with this status.
-constexpr std::uint8_t kReverseNotSupported = 0x83;
-
-}  // namespace
 
 LinkStatus QueryTouchMode(DeviceProtocol& protocol, std::int32_t& mode)
 {
@@ -31,7 +25,7 @@ LinkStatus QueryReverse(DeviceProtocol& protocol, std::int32_t& reversed)
 {
     Report reply;
     const LinkStatus status = SendCommand(protocol, commands::GetReverse(), reply);
-    reversed = reply[2] == kReverseNotSupported ? 0 : reply[5];
+    reversed = reply[2] == kStatusNotSupported ? 0 : reply[5];
     return status;
 }
 

@@ -90,6 +90,7 @@ struct FrameState {
     };
 
     struct Settings {
+        static constexpr std::uint8_t kHighestRotation = 3;
         std::uint8_t rotation = 0;      // 0..3 for 0°, 90°, 180°, 270°
         std::uint8_t reversed = 0;      // reverse mounting, 0 or 1
         bool reverseSupported = true;   // older firmware answers both reverse commands with status 0x83

@@ -21,7 +21,6 @@ constexpr std::size_t kBoardListEnd = 36;  // bytes 36 and 37 carry two more lay
 constexpr std::size_t kBuildTimeLength = 20;
 constexpr std::size_t kCalibrationValuesStart = 6;
 constexpr std::size_t kSignalValuesStart = 9;
-constexpr std::uint8_t kHighestRotation = 3;
 constexpr std::uint8_t kEnterBootloader = 1;
 
 Replies Refuse(const Report& request, std::uint8_t status)
@@ -185,7 +184,7 @@ Replies AnswerGetRotation(FrameState& state, const Report& request)
 
 Replies AnswerSetRotation(FrameState& state, const Report& request)
 {
-    if (request[5] > kHighestRotation)
+    if (request[5] > FrameState::Settings::kHighestRotation)
         return Refuse(request, SimulatedFrame::kStatusRejected);
     state.settings.rotation = request[5];
     return {ReplyTo(request)};

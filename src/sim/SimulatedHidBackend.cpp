@@ -4,6 +4,19 @@
 #include <utility>
 
 namespace zorvane {
+namespace {
+
+// The simulated devices' report descriptors, each top-level collection an application collection of one
+// usage: usage page, usage, Collection (Application), End Collection.
+const std::vector<std::uint8_t> kFrameDescriptor = {
+    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0xC0,        // mouse
+    0x05, 0x0D, 0x09, 0x04, 0xA1, 0x01, 0xC0,        // touch screen
+    0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0xC0,  // the vendor collection that takes the commands
+};
+const std::vector<std::uint8_t> kBootloaderDescriptor = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0xC0};
+const std::vector<std::uint8_t> kKeyboardDescriptor = {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0xC0};
+
+}  // namespace
 
 SimulatedHidBackend::SimulatedHidBackend(std::shared_ptr<SimulatedFrame> frame)
     : frame_(std::move(frame))
@@ -41,6 +54,15 @@ std::optional<HidAttributes> SimulatedHidBackend::GetAttributes(const std::strin
     if (std::find(present.begin(), present.end(), path) == present.end())
         return std::nullopt;
     return path == kBootloaderPath ? frame_->bootloaderAttributes() : frame_->usbAttributes();
+}
+
+std::optional<std::vector<std::uint8_t>> SimulatedHidBackend::GetReportDescriptor(const std::string& path)
+{
+    if (path == kUnrelatedPath)
+        return kKeyboardDescriptor;
+    if (!GetAttributes(path))
+        return std::nullopt;
+    return path == kBootloaderPath ? kBootloaderDescriptor : kFrameDescriptor;
 }
 
 OpenResult SimulatedHidBackend::Open(const std::string& path)

@@ -42,6 +42,7 @@ public:
     std::vector<std::string> ListInterfaces() override;
     std::optional<HidAttributes> GetAttributes(const std::string& path) override;
     OpenResult Open(const std::string& path) override;
+    std::optional<std::vector<std::uint8_t>> GetReportDescriptor(const std::string& path) override;
 
     SimulatedFrame& frame() const { return *frame_; }
 

@@ -213,7 +213,7 @@ TEST_F(OnSignal, MidTransferTheUpdateStopsAtAPacketAndTheNextRunFindsTheFrameInI
     auto next = NewWindow();
     FinishDeviceWork();
     EXPECT_FALSE(next->homePage().connected());
-    EXPECT_TRUE(next->homePage().inBootloader());
+    EXPECT_TRUE(next->homePage().waitsInBootloader());
 }
 
 TEST(TerminationSignalsTest, TheFirstSignalReachesTheLoopAndPutsEveryDefaultBack)

@@ -111,6 +111,36 @@ TEST_F(HomePage, TheInformationTableShowsOnlyWhileConnected)
     EXPECT_EQ(notConnected.pixel(statePicture), Artwork::Bitmap(555).pixel(115, 20));
 }
 
+// A frame left in its bootloader by an unfinished update is not connected, and the page says where to
+// finish the update; the line goes once the frame is back in its normal firmware.
+TEST_F(HomePage, AFrameWaitingInItsBootloaderGetsALineThatSendsToTheFirmwarePage)
+{
+    const QRect hintLine(150, 192, 700, 24);
+    backend->SetReenumerationDelay(std::chrono::milliseconds::zero());
+    const auto runs = [this](Personality personality) {
+        FrameState state = backend->frame().state();
+        state.running = personality;
+        backend->frame().SetState(state);
+    };
+    runs(Personality::Bootloader);
+    window->OnDeviceChange(Arrival(SimulatedHidBackend::kBootloaderPath));
+    FinishDeviceWork();
+    EXPECT_FALSE(home().connected());
+    EXPECT_TRUE(home().waitsInBootloader());
+    EXPECT_TRUE(HasInk(home().RenderPicture(), hintLine));
+
+    runs(Personality::NormalFirmware);
+    home().Redetect();
+    FinishDeviceWork();
+    EXPECT_TRUE(home().connected());
+    EXPECT_FALSE(home().waitsInBootloader());
+    backend->Unplug();
+    home().Redetect();
+    FinishDeviceWork();
+    EXPECT_FALSE(home().waitsInBootloader());
+    EXPECT_FALSE(HasInk(home().RenderPicture(), hintLine)) << "no frame at all: no line";
+}
+
 // A frame that is plugged in but refuses this user is not connected, and the page says how to fix it;
 // every other state shows no such line.
 TEST_F(HomePage, AFrameThisUserMayNotOpenGetsALineWithTheFix)

@@ -44,11 +44,24 @@ TEST(Arguments, WrongLinesAreRefusedWithTheirReason)
     }
 }
 
-TEST(Json, TextsAreEscapedAndUtf8PassesThrough)
+TEST(Json, TextsAreEscapedUtf8PassesThroughAndOtherBytesAreReplaced)
 {
-    const JsonValue value = JsonValue::Object{{"path", "a\"b\\c\nd\x01"}, {"board", "[X:64·Y:48]"},
-                                              {"list", JsonValue::Array{1, true, JsonValue()}}};
+    const JsonValue value = JsonValue::object({{"path", "a\"b\\c\nd\x01"}, {"board", "[X:64·Y:48]"},
+                                               {"list", JsonValue::array({1, true, nullptr})}});
     EXPECT_EQ(ToJson(value), "{\"path\":\"a\\\"b\\\\c\\nd\\u0001\",\"board\":\"[X:64·Y:48]\",\"list\":[1,true,null]}");
+    // A frame's text that is not UTF-8 still gives a line a JSON reader takes.
+    EXPECT_EQ(ToJson(JsonValue::object({{"model", "ZV\xB0\xA1"}})), "{\"model\":\"ZV\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+}
+
+TEST(Json, TextLinesIndentObjectsJoinPlainArraysAndGiveEachObjectOfAnArrayALine)
+{
+    const JsonValue value = JsonValue::object(
+        {{"settings", JsonValue::object({{"rotation", "90"}, {"reverse", "off"}})},
+         {"xBoards", JsonValue::array({64, 64, 32})},
+         {"changes", JsonValue::array({JsonValue::object({{"setting", "rotation"}, {"accepted", true}})})},
+         {"missing", nullptr}});
+    EXPECT_EQ(ToText(value), "settings:\n  rotation: 90\n  reverse: off\nxBoards: 64 64 32\nchanges:\n"
+                             "  -  setting: rotation  accepted: true\nmissing: null\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "LinkFixtures.h"
 #include "cli/Interrupt.h"
 #include "cli/Zorvanectl.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
 
@@ -55,7 +56,7 @@ protected:
         return std::async(std::launch::async, [this, args, outTerminal] {
             cli::CliIo io{out, err, false, outTerminal};
             const auto platform = [this] { return testing::PlatformWithoutThrottle(backend); };
-            return cli::RunZorvanectl(args, io, {platform, platform});
+            return cli::RunZorvanectl(args, io, {platform, platform, {}, {}, {ReadRegularFileWithoutBlocking, {}}});
         });
     }
 
@@ -136,6 +137,42 @@ TEST_F(ZorvanectlFault, ChangeTheFrameCannotTakeIsReportedRefusedAndTheOthersSti
     EXPECT_NE(out.str().find("setting: reverse  value: on  accepted: false"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("setting: touch-mode  value: touch  accepted: true"), std::string::npos) << out.str();
     EXPECT_EQ(State().settings.touchMode, 2);
+}
+
+// Firmware may acknowledge a change with a status reply: unless it says "not supported" the change is taken.
+TEST_F(ZorvanectlFault, ChangeAnsweredWithAnotherStatusReplyIsAccepted)
+{
+    backend->WatchRequests([this](const Report& request) {
+        if (request == commands::GetAxisParameters().request)  // the last request before the change
+            backend->FailNext(Fault::StatusReply(SimulatedFrame::kStatusRejected));
+    });
+    EXPECT_EQ(RunToEnd({"settings", "--rotation", "90"}), 0) << err.str();
+    EXPECT_NE(out.str().find("setting: rotation  value: 90  accepted: true"), std::string::npos) << out.str();
+    EXPECT_EQ(State().settings.rotation, 1);
+}
+
+TEST_F(ZorvanectlFault, FrameWaitingInItsBootloaderIsReportedWithAStatusOfItsOwn)
+{
+    backend->SetReenumerationDelay(0ms);
+    FrameState frame = State();
+    frame.running = Personality::Bootloader;
+    backend->frame().SetState(frame);
+    const struct {
+        std::vector<std::string> args;
+        const char* result;
+    } cases[] = {
+        {{"info"}, "waitsInBootloader: true"},
+        {{"--json", "info"}, R"({"waitsInBootloader":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        out.str({});
+        err.str({});
+        EXPECT_EQ(RunToEnd(c.args), 8);
+        EXPECT_NE(out.str().find(c.result), std::string::npos) << out.str();
+        EXPECT_NE(err.str().find("waits in its bootloader"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(State().running, Personality::Bootloader) << "only looked";
 }
 
 TEST_F(ZorvanectlFault, FrameThisUserMayNotOpenSaysHowToGetAccess)

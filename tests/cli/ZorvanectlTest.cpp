@@ -1,6 +1,7 @@
 // zorvanectl as a script runs it: the built executable, its exit status, its output.
 
 #include "ImageFile.h"
+#include "Spawn.h"
 #include "calibration/CalibrationFileFormat.h"
 #include "platform/linux/FrameLock.h"
 #include "sim/FirmwareImages.h"
@@ -13,39 +14,26 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace zorvane {
 namespace {
 
 using testing::ImageFile;
 
-struct Finished {
-    int exit = -1;
-    std::string out;
-    std::string err;
+using testing::ReadWhole;
 
+struct Finished : testing::SpawnedRun {
     QJsonObject Json() const { return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object(); }
 };
-
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class Zorvanectl : public ::testing::Test {
 protected:
@@ -59,28 +47,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    Finished Start(const std::vector<std::string>& args) const
+    Finished Start(std::vector<std::string> args) const
     {
-        std::vector<char*> argv{const_cast<char*>(ZORVANECTL_PATH)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        const std::filesystem::path out = folder_ / "out", err = folder_ / "err";
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        Finished run;
-        if (posix_spawn(&pid, ZORVANECTL_PATH, &files, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&files);
-        run.out = ReadWhole(out);
-        run.err = ReadWhole(err);
-        return run;
+        args.insert(args.begin(), ZORVANECTL_PATH);
+        return {testing::Spawn(std::move(args), folder_)};
     }
 
     std::filesystem::path Path(const std::string& name) const { return folder_ / name; }
@@ -119,7 +89,7 @@ TEST_F(Zorvanectl, CommandLineFaultsAndTheFrameOfThisMachineHaveTheirExitCodes)
         {{"--simulated", "info", "--weak"}, 2, "unknown option '--weak'"},
         {{"--simulated", "signal", "--weak", "--kind", "power"}, 2, "--weak"},
         {{"--simulated", "calibration", "import"}, 2, "FILE"},
-        {{"--simulated", "firmware", "/nonexistent/image.bin"}, 5, "no such firmware file"},
+        {{"--simulated", "firmware", "/nonexistent/image.bin"}, 5, "打开固件文件失败"},
         // No frame is plugged into this machine.
         {{"info"}, 3, "no frame found"},
     };
@@ -165,7 +135,7 @@ TEST_F(Zorvanectl, ExportedCalibrationIsTheFramesRecordInItsFileFormat)
     EXPECT_EQ(record.bottom, device["bottom"].toInt());
     EXPECT_EQ(device["deviceId"].toString(), QStringLiteral("192-108"));
     // Nothing but the file is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 4);  // the file, out, err, the lock
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 5);  // the file, out, err, the lock, the kept frame
 }
 
 TEST_F(Zorvanectl, ImportWritesAGoodFilesRecordAndRefusesABadChecksumBeforeTouchingTheFrame)
@@ -195,10 +165,58 @@ TEST_F(Zorvanectl, CalibrationKindAndResetReportTheFramesState)
     const Finished nine = Start({"--simulated", "--json", "calibration", "kind", "nine-point"});
     ASSERT_EQ(nine.exit, 0) << nine.err;
     EXPECT_EQ(nine.Json()["kind"].toString(), QStringLiteral("nine-point"));
+    // The reset brings back the factory's records; the kind stays the one chosen.
     const Finished reset = Start({"--simulated", "--json", "calibration", "reset"});
     ASSERT_EQ(reset.exit, 0) << reset.err;
-    EXPECT_EQ(reset.Json()["kind"].toString(), QStringLiteral("two-point"));
+    EXPECT_EQ(reset.Json()["kind"].toString(), QStringLiteral("nine-point"));
     EXPECT_FALSE(reset.Json()["data"].toString().isEmpty());
+}
+
+TEST_F(Zorvanectl, SimulatedFrameKeepsWhatEachRunChangedUntilTheSimulationIsReset)
+{
+    const auto settings = [&] { return Start({"--simulated", "--json", "settings"}).Json()["settings"].toObject(); };
+    const auto firmware = [&] { return Start({"--simulated", "--json", "info"}).Json()["firmwareVersion"].toString(); };
+    ASSERT_EQ(Start({"--simulated", "settings", "--rotation", "90", "--touch-mode", "mouse"}).exit, 0);
+    const ImageFile image(ImageForFrame(SimulatedFrame().state(), 0x0320));
+    ASSERT_EQ(Start({"--simulated", "firmware", image.path().string()}).exit, 0);
+    EXPECT_EQ(settings()["rotation"].toString(), QStringLiteral("90"));
+    EXPECT_EQ(settings()["touchMode"].toString(), QStringLiteral("mouse"));
+    EXPECT_EQ(firmware(), QStringLiteral("0320"));
+
+    const Finished reset = Start({"--simulated", "reset-simulation"});
+    ASSERT_EQ(reset.exit, 0) << reset.err;
+    EXPECT_EQ(settings()["rotation"].toString(), QStringLiteral("0"));
+    EXPECT_EQ(firmware(), QStringLiteral("0316"));
+    // Only the simulated frame has a state to reset.
+    const Finished hidraw = Start({"reset-simulation"});
+    EXPECT_EQ(hidraw.exit, 2);
+    EXPECT_NE(hidraw.err.find("--simulated reset-simulation"), std::string::npos) << hidraw.err;
+}
+
+TEST_F(Zorvanectl, KeptFrameThatCannotBeReadIsReplacedWithAWarning)
+{
+    std::ofstream(Path("ZORVANE-FRAME-SIMULATED.json")) << "rotation=90";
+    const Finished run = Start({"--simulated", "--json", "settings", "--rotation", "180"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_NE(run.err.find("warning: " + Path("ZORVANE-FRAME-SIMULATED.json").string() + " holds no simulated frame"),
+              std::string::npos)
+        << run.err;
+    const Finished next = Start({"--simulated", "--json", "settings"});
+    EXPECT_EQ(next.Json()["settings"].toObject()["rotation"].toString(), QStringLiteral("180"));
+    EXPECT_TRUE(next.err.empty()) << next.err;
+}
+
+TEST_F(Zorvanectl, ExportIntoAFolderThatDoesNotExistSaysSo)
+{
+    const std::string missing = Path("missing").string();
+    for (const std::string& target : {missing + "/", missing + "/frame.cdat"}) {
+        SCOPED_TRACE(target);
+        const Finished run = Start({"--simulated", "calibration", "export", target});
+        EXPECT_EQ(run.exit, 5);
+        EXPECT_NE(run.err.find("the folder " + missing), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("does not exist"), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST_F(Zorvanectl, SettingsChangesAreEachAcceptedAndReadBack)
@@ -266,6 +284,117 @@ TEST_F(Zorvanectl, FirmwareUpdateBringsTheNewVersionAndRefusesABadImageWithThePa
     const Finished refused = Start({"--simulated", "firmware", bad.path().string()});
     EXPECT_EQ(refused.exit, 5);
     EXPECT_NE(refused.err.find("固件文件格式错误"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the frame was not touched"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("bootloader version"), std::string::npos) << "refused before the bootloader";
+}
+
+TEST_F(Zorvanectl, ARecordingReplaysItsCommandAndRefusesAnotherOne)
+{
+    const std::string recording = Path("info.jsonl").string();
+    const Finished recorded = Start({"--simulated", "--record", recording, "--json", "info"});
+    ASSERT_EQ(recorded.exit, 0) << recorded.err;
+    struct stat status {};
+    ASSERT_EQ(stat(recording.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    const Finished replayed = Start({"--replay", recording, "--json", "info"});
+    EXPECT_EQ(replayed.exit, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, recorded.out);
+
+    const Finished other = Start({"--replay", recording, "--json", "calibration", "show"});
+    EXPECT_EQ(other.exit, 9);
+    EXPECT_NE(other.err.find("the replay left the recording at request"), std::string::npos) << other.err;
+    EXPECT_EQ(other.Json()["exit"].toInt(), 9);
+
+    const Finished again = Start({"--simulated", "--record", recording, "info"});
+    EXPECT_EQ(again.exit, 5) << "a recording never replaces a file";
+    EXPECT_NE(again.err.find("File exists"), std::string::npos) << again.err;
+    EXPECT_EQ(ReadWhole(recording).find("{\"format\":\"zorvane-hid-recording\""), 0u);
+}
+
+TEST_F(Zorvanectl, RecordAndReplayOptionsThatMeanNothingAreRefused)
+{
+    const std::vector<std::string> cases[] = {
+        {"--replay", "x.jsonl", "--simulated", "info"},
+        {"--replay", "x.jsonl", "--record", "y.jsonl", "info"},
+        {"--loose", "info"},
+        {"--simulated", "info", "--record"},
+    };
+    for (const auto& args : cases) {
+        const Finished run = Start(args);
+        EXPECT_EQ(run.exit, 2) << args.back();
+    }
+    EXPECT_EQ(Start({"--replay", Path("missing.jsonl").string(), "info"}).exit, 5);
+}
+
+// The numbers of one CSV row.
+std::vector<int> Row(const std::string& line)
+{
+    std::vector<int> numbers;
+    std::istringstream cells(line.substr(2));  // after "X,"
+    for (std::string cell; std::getline(cells, cell, ',');)
+        numbers.push_back(std::stoi(cell));
+    return numbers;
+}
+
+TEST_F(Zorvanectl, AReportFolderHoldsTheFindingsTheSeriesTheChartsAndAPageAndItsRecordingReplaysIt)
+{
+    const std::filesystem::path folder = Path("report");
+    const Finished run = Start({"--simulated", "--json", "report", folder.string(), "--record"});
+    ASSERT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(run.Json()["files"].toArray().size(), 9);
+
+    const QJsonObject report = QJsonDocument::fromJson(QByteArray::fromStdString(ReadWhole(folder / "report.json"))).object();
+    const FrameState frame = SimulatedFrame().state();
+    EXPECT_EQ(report["identity"]["model"].toString().toStdString(), frame.identity.modelName);
+    EXPECT_EQ(report["identity"]["firmwareState"].toString(), QStringLiteral("normal firmware"));
+    EXPECT_EQ(report["identity"]["straightThreshold"].toInt(), 40);
+    EXPECT_EQ(report["settings"]["touchMode"].toString(), QStringLiteral("multi-touch"));
+    EXPECT_EQ(report["calibration"]["left"].toInt(), 150);
+    const QJsonArray signal = report["signal"].toArray();
+    ASSERT_EQ(signal.size(), 3);
+    for (const QJsonValue& direction : signal) {
+        const std::string name = direction["direction"].toString().toStdString();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(direction["noise"]["x"].toArray().size(), frame.layout.xReceivers);
+        EXPECT_EQ(direction["noise"]["y"].toArray().size(), frame.layout.yReceivers);
+        EXPECT_FALSE(direction["weak"].toArray().isEmpty()) << "the simulated frame has weak receivers";
+        for (const QJsonValue& weak : direction["weak"].toArray())
+            EXPECT_LT(weak["value"].toInt(), direction["limit"].toInt());
+
+        // Every receiver's noise is the spread of its four Value readings.
+        std::istringstream csv(ReadWhole(folder / ("signal-" + name + ".csv")));
+        std::string line;
+        std::getline(csv, line);
+        EXPECT_EQ(line.rfind("axis,receiver,value 1,value 2,value 3,value 4,standard 1", 0), 0u) << line;
+        int rows = 0;
+        for (; std::getline(csv, line); ++rows) {
+            const std::vector<int> cells = Row(line);
+            ASSERT_EQ(cells.size(), 14u) << line;
+            const auto [low, high] = std::minmax_element(cells.begin() + 1, cells.begin() + 5);
+            EXPECT_EQ(cells.back(), *high - *low) << line;
+        }
+        EXPECT_EQ(rows, frame.layout.xReceivers + frame.layout.yReceivers);
+
+        // A PNG of the chart view's size.
+        const std::string png = ReadWhole(folder / ("chart-" + name + ".png"));
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+        const auto be32 = [&](std::size_t at) {
+            return (std::uint8_t(png[at]) << 24) | (std::uint8_t(png[at + 1]) << 16) | (std::uint8_t(png[at + 2]) << 8) |
+                   std::uint8_t(png[at + 3]);
+        };
+        EXPECT_EQ(be32(16), 854);
+        EXPECT_EQ(be32(20), 584);
+        EXPECT_NE(ReadWhole(folder / "report.html").find("<img src=\"chart-" + name + ".png\""), std::string::npos);
+    }
+
+    // The recording in the folder plays the same report, strictly.
+    const Finished replayed =
+        Start({"--replay", (folder / "recording.jsonl").string(), "report", Path("replayed").string()});
+    ASSERT_EQ(replayed.exit, 0) << replayed.err;
+    for (const char* file : {"report.json", "signal-forward.csv", "chart-behind.png", "report.html"})
+        EXPECT_EQ(ReadWhole(Path("replayed") / file), ReadWhole(folder / file)) << file;
 }
 
 }  // namespace

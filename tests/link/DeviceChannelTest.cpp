@@ -192,6 +192,24 @@ TEST_F(Channel, RemembersUntilTheNextScanThatTheFrameRefusedAccess)
     }
 }
 
+// Looking for an interface opens nothing and leaves the filter and the rescan throttle alone: the next
+// normal scan is as due as it was before.
+TEST_F(Channel, LookingForAnInterfaceOpensNothingAndLeavesTheScanAsItWas)
+{
+    Start({{"/dev/hidraw2", {0x1101, 0xFFFF, 0x1606}}});
+    ASSERT_EQ(Send(identity), link_status::kNoDevice);  // the scan the throttle counts from
+    Advance(2s);
+
+    EXPECT_TRUE(channel->InterfacePresent(BootloaderFilter()));
+    EXPECT_FALSE(channel->InterfacePresent(NormalFirmwareFilter()));
+
+    EXPECT_TRUE(hid->opened().empty());
+    EXPECT_EQ(channel->filter(), NormalFirmwareFilter());
+    hid->SetInterfaces({kCommandInterface});  // back as its normal firmware
+    Advance(1001ms);
+    EXPECT_EQ(Send(identity), link_status::kOk) << "scanned 3 s after the last scan";
+}
+
 TEST_F(Channel, ApplyingAFilterResetsItsResultsButKeepsTheHandle)
 {
     Start({kCommandInterface});

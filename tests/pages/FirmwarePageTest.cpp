@@ -8,6 +8,7 @@
 #include "TestApplication.h"
 
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/DeviceProtocol.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
@@ -46,11 +47,23 @@ bool WaitFor(const std::function<bool()>& condition)
     return QTest::qWaitFor(condition, static_cast<int>(std::chrono::milliseconds(kGenerous).count()));
 }
 
+// A well-formed image that names another frame: only the bootloader refuses it.
+std::vector<std::uint8_t> ImageForAnotherFrame()
+{
+    ImageLayout foreign;
+    foreign.fileSize = 0x20000;
+    foreign.sizes = AcceptedSizesFor(0x1606);
+    foreign.payload.assign(1000, 0x42);
+    foreign.targetBytes.fill(0x77);
+    return LayOutImage(foreign);
+}
+
 class FirmwarePageTest : public SimulatedLink {
 protected:
     void SetUp() override
     {
         SimulatedLink::SetUp();
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
         TestApplication();
         backend->SetReenumerationDelay(50ms);
     }
@@ -71,7 +84,11 @@ protected:
     }
 
     CMybutton& Button(int id) const { return ControlOf<CMybutton>(*page, id); }
-    void Click(int id) { ClickControl(*page, id); }
+    void Click(int id)
+    {
+        ClickControl(*page, id);
+        FinishDeviceWork();
+    }
 
     // Browses to `file` and starts.
     void StartWith(const ImageFile& file)
@@ -129,11 +146,6 @@ TEST_F(FirmwarePageTest, WholeUpdateBringsTheNewFirmwareAndJumpsHome)
 // Each image fault found after the bootloader answered has its red text, and nothing is sent.
 TEST_F(FirmwarePageTest, EveryImageFaultShowsItsText)
 {
-    ImageLayout foreign;
-    foreign.fileSize = 0x20000;
-    foreign.sizes = AcceptedSizesFor(0x1606);
-    foreign.payload.assign(1000, 0x42);
-    foreign.targetBytes.fill(0x77);  // names another frame
     struct Case {
         const char* name;
         std::vector<std::uint8_t> image;
@@ -143,7 +155,7 @@ TEST_F(FirmwarePageTest, EveryImageFaultShowsItsText)
     const Case cases[] = {
         {"unreadable", ImageForFrame(State(), kNewVersion), true, "打开固件文件失败  . . ."},
         {"wrong size", std::vector<std::uint8_t>(100, 0), false, "固件文件格式错误  . . ."},
-        {"for another frame", LayOutImage(foreign), false, "固件与设备匹配错误  . . ."},
+        {"for another frame", ImageForAnotherFrame(), false, "固件与设备匹配错误  . . ."},
     };
     Open();
     for (const Case& c : cases) {
@@ -160,6 +172,43 @@ TEST_F(FirmwarePageTest, EveryImageFaultShowsItsText)
         EXPECT_TRUE(Button(Page::kStartButton).isEnabled());
         EXPECT_FALSE(State().bootloader.transfer) << "no transfer was begun";
     }
+}
+
+// What the file shows without the frame is checked before the frame is sent into its bootloader: a file no
+// bootloader takes leaves the frame in its normal firmware, where it can go on working.
+TEST_F(FirmwarePageTest, AFileNoBootloaderTakesIsRefusedBeforeTheFrameLeavesItsFirmware)
+{
+    Open();
+    const ImageFile file(std::vector<std::uint8_t>(100, 0));
+    const std::size_t requests = backend->ReceivedRequests().size();
+    StartWith(file);
+    EXPECT_EQ(Text(Page::kMatchText), QStringLiteral("固件文件格式错误  . . ."));
+    EXPECT_TRUE(Red(Page::kMatchText));
+    EXPECT_FALSE(page->searchTimerActive());
+    EXPECT_FALSE(page->holdsNormalTraffic());
+    EXPECT_EQ(backend->ReceivedRequests().size(), requests) << "nothing sent to the frame";
+    EXPECT_EQ(State().running, Personality::NormalFirmware);
+}
+
+// From "开始" on no other page or chart may talk to the normal firmware: a request slipped in while the
+// frame restarts would read the bootloader's version as zero.
+TEST_F(FirmwarePageTest, NormalTrafficIsHeldFromStartUntilTheUpdateEnds)
+{
+    Open();
+    const ImageFile file(ImageForFrame(State(), kNewVersion));
+    StartWith(file);
+    ASSERT_TRUE(page->searchTimerActive());
+    DeviceInfo info;
+    EXPECT_TRUE(page->holdsNormalTraffic());
+    EXPECT_EQ(QueryDeviceInfo(GetDeviceProtocol(), info), link_status::kBusy) << "held before the first probe";
+
+    Click(Page::kStopButton);
+    EXPECT_FALSE(page->holdsNormalTraffic());
+    EXPECT_EQ(QueryDeviceInfo(GetDeviceProtocol(), info), link_status::kOk);
+
+    StartWith(file);
+    ASSERT_TRUE(WaitFor([&] { return Text(Page::kResultText) == kComplete; }));
+    EXPECT_FALSE(page->holdsNormalTraffic()) << "released once the frame is back";
 }
 
 TEST_F(FirmwarePageTest, StartWithoutAFileAsksForOne)
@@ -238,7 +287,7 @@ TEST_F(FirmwarePageTest, VersionLineShowsFourHexDigitsPaddedWithSpaces)
         FrameState state = State();
         state.bootloader.versionNumber = version;
         backend->frame().SetState(state);
-        const ImageFile file(std::vector<std::uint8_t>(100, 0));  // refused by its size: nothing is sent
+        const ImageFile file(ImageForAnotherFrame());  // refused by the bootloader: nothing is sent
         StartWith(file);
         ASSERT_TRUE(WaitFor([&] { return !page->searchTimerActive(); }));
         EXPECT_EQ(Text(Page::kVersionText), QString::fromUtf8(line));

@@ -74,6 +74,12 @@ TEST(HidrawUmockdevTest, ChannelTalksToAFrameOnAMockedUsbBus)
 #ifdef ZORVANE_ADDRESS_SANITIZER
     GTEST_SKIP() << "umockdev's preload library does not run beside AddressSanitizer";
 #endif
+#ifdef ZORVANE_THREAD_SANITIZER
+    // The mocked node's data passes through umockdev's worker thread inside GLib, which ThreadSanitizer
+    // cannot see synchronise (it reported a race there, never in the channel); the channel's threads are
+    // checked under ThreadSanitizer against the simulated frame and the stand-in descriptor.
+    GTEST_SKIP() << "umockdev's worker is not instrumented for ThreadSanitizer";
+#endif
     if (!UnderUmockdev())
         return RunUnderUmockdev();
 

@@ -22,6 +22,31 @@ protected:
     std::shared_ptr<SimulatedHidBackend> backend = std::make_shared<SimulatedHidBackend>();
 };
 
+TEST_F(OnSimulatedFrame, AFrameLeftInItsBootloaderIsSeenWithoutDisturbingTheNextQuery)
+{
+    backend->SetReenumerationDelay(std::chrono::milliseconds::zero());
+    const auto run = [this](Personality personality) {
+        FrameState state = backend->frame().state();
+        state.running = personality;
+        backend->frame().SetState(state);
+    };
+    DeviceInfo info;
+    ASSERT_EQ(QueryDeviceInfo(GetDeviceProtocol(), info), link_status::kOk);
+    EXPECT_FALSE(FrameWaitsInBootloader(GetDeviceProtocol()));
+
+    run(Personality::Bootloader);
+    EXPECT_NE(QueryDeviceInfo(GetDeviceProtocol(), info), link_status::kOk);
+    EXPECT_TRUE(FrameWaitsInBootloader(GetDeviceProtocol()));
+    EXPECT_EQ(backend->OpenHandleCount(), 0u) << "only looked";
+    EXPECT_EQ(GetDeviceChannel().filter(), NormalFirmwareFilter());
+
+    run(Personality::NormalFirmware);
+    EXPECT_EQ(QueryDeviceInfo(GetDeviceProtocol(), info), link_status::kOk);
+
+    backend->Unplug();
+    EXPECT_FALSE(FrameWaitsInBootloader(GetDeviceProtocol()));
+}
+
 TEST_F(OnSimulatedFrame, QueryShowsEveryIdentificationText)
 {
     DeviceInfo info;

@@ -95,7 +95,7 @@ TEST_F(DeviceSetupModelTest, AChangeNotTakenReturnsToTheLastAcceptedValue)
     const Case cases[] = {
         {"write refused", Fault::RefusedWrite(), SetupMessage::ChangeUnanswered},
         {"no reply", Fault::NoReply(), SetupMessage::ChangeUnanswered},
-        {"frame says no", Fault::StatusReply(SimulatedFrame::kStatusRejected), SetupMessage::ChangeRefused},
+        {"not supported", Fault::StatusReply(SimulatedFrame::kStatusUnsupported), SetupMessage::ChangeRefused},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +114,22 @@ TEST_F(DeviceSetupModelTest, AChangeNotTakenReturnsToTheLastAcceptedValue)
         EXPECT_TRUE(model.reversed());
         EXPECT_EQ(model.message(), c.message);
     }
+}
+
+// Firmware may acknowledge a change with a status reply; only "not supported" (0x83) undoes the click.
+TEST_F(DeviceSetupModelTest, AStatusReplyOtherThanNotSupportedTakesTheChange)
+{
+    backend->FailAll(Fault::StatusReply(SimulatedFrame::kStatusRejected));
+
+    model.ApplyRotation(3);
+    model.ApplyTouchMode(2);
+    model.ApplyReverse(true);
+
+    EXPECT_EQ(model.rotation(), 3);
+    EXPECT_EQ(model.deviceRotation(), 3);
+    EXPECT_EQ(model.mode(), 2);
+    EXPECT_EQ(model.deviceMode(), touch_mode::kMultiTouch);
+    EXPECT_TRUE(model.reversed());
 }
 
 TEST_F(DeviceSetupModelTest, AFrameWithoutReverseMountingLeavesTheBoxClear)

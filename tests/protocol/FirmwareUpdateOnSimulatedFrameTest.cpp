@@ -1,6 +1,7 @@
 // A firmware update end to end, driven as the firmware page drives it, against the simulated frame.
 #include "ImageFile.h"
 #include "LinkFixtures.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "protocol/SendCommand.h"
 #include "sim/FirmwareImages.h"
@@ -21,6 +22,8 @@ constexpr std::uint16_t kNewVersion = 0x0320;
 
 class FirmwareUpdate : public testing::SimulatedLink {
 protected:
+    FirmwareUpdate() { SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}}); }
+
     // EnterBootloader through the normal firmware, then probes as the page's search timer does
     // until the bootloader answers.
     LinkStatus BringUpBootloader()

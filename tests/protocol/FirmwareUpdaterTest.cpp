@@ -1,6 +1,7 @@
 // The updater against a scripted bootloader, where the exact requests and their order matter.
 #include "ImageFile.h"
 #include "LinkFixtures.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/FirmwareUpdater.h"
 #include "sim/FirmwareImages.h"
 
@@ -41,6 +42,7 @@ protected:
         hid = std::make_shared<testing::FakeHid>(
             std::vector<testing::FakeInterface>{{"/dev/hidraw2", {0x1101, 0xFFFF, kBootloaderVersion}}});
         script = [](const Report& request) -> std::optional<Report> { return Accepting(request); };
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
     }
 
     static Report Accepting(const Report& request)

@@ -6,35 +6,29 @@
 namespace zorvane {
 namespace {
 
-using testing::ReplyTo;
 using SettingsChangeWire = testing::ScriptedLink;
 
-TEST_F(SettingsChangeWire, OnlyTheCommandsOwnReplyCodeIsAnAcceptedChange)
+TEST_F(SettingsChangeWire, AnyAnswerTakesTheChangeExceptNotSupported)
 {
-    enum class Answer { OwnCode, StatusReply, Nothing };
     struct Case {
         const char* name;
-        Answer answer;
+        std::optional<Report> reply;  // to SetReverse 1; nothing: no answer
         bool accepted;
         bool refused;
         LinkStatus status;
     };
+    const Report ownCode = {0xFD, 0xA7, 0x85};
     const Case cases[] = {
-        {"taken", Answer::OwnCode, true, false, link_status::kOk},
-        {"status reply: the frame cannot take it", Answer::StatusReply, false, true, link_status::kOk},
-        {"no answer", Answer::Nothing, false, false, link_status::kNoReply},
+        {"the command's own reply code", ownCode, true, false, link_status::kOk},
+        {"reply code 2", Report{0xFD, 0xA7, 0x02}, true, false, link_status::kOk},
+        {"status reply with another code", Report{0xFD, 0x00, 0xE0, 0, 0, 0xA7, 0x05}, true, false, link_status::kOk},
+        {"status reply under the command", Report{0xFD, 0xA7, 0xE0, 0, 0, 0xA7, 0x05}, true, false, link_status::kOk},
+        {"status reply: not supported", Report{0xFD, 0x00, 0x83, 0, 0, 0xA7, 0x05}, false, true, link_status::kOk},
+        {"no answer", std::nullopt, false, false, link_status::kNoReply},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        script = [&c](const Report& request) -> std::optional<Report> {
-            if (c.answer == Answer::Nothing)
-                return std::nullopt;
-            Report reply = ReplyTo(request);
-            if (c.answer == Answer::StatusReply) {
-                reply = {0xFD, 0x00, 0x83, 0, 0, request[1], request[2]};
-            }
-            return reply;
-        };
+        script = [&c](const Report&) { return c.reply; };
         const SettingAnswer answer = ChangeReverse(GetDeviceProtocol(), true);
         EXPECT_EQ(answer.accepted(), c.accepted);
         EXPECT_EQ(answer.refused, c.refused);

@@ -9,6 +9,7 @@
 #include "app/CZorvaneTestDlg.h"
 #include "pages/CAdvancecdDlg.h"
 #include "pages/CUpdateFirmDlg.h"
+#include "platform/linux/RegularFileRead.h"
 #include "protocol/CommandTable.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ protected:
     {
         TestApplication();
         SetLinkPlatformFactory([this] { return PlatformWithoutThrottle(backend); });
+        SetFirmwarePlatform({ReadRegularFileWithoutBlocking, {}});
         window = NewWindow();
     }
 

@@ -8,6 +8,8 @@ namespace zorvane {
 // one, a different frame that the demo and `zorvanectl --simulated` talk to.
 inline constexpr const char* kHidrawFrameLock = "ZORVANE-FRAME";
 inline constexpr const char* kSimulatedFrameLock = "ZORVANE-FRAME-SIMULATED";
+// A recording played as a frame touches no frame; the demo playing one holds a lock of its own.
+inline constexpr const char* kReplayFrameLock = "ZORVANE-FRAME-REPLAY";
 
 // Keeps the window program and zorvanectl off one frame at the same time: whoever holds the lock owns
 // the frame, the other one says so and ends instead of interleaving transactions with it. It lives

@@ -125,15 +125,29 @@ std::optional<std::string> HidrawBackend::SyspathOf(std::string_view devnode)
 OpenResult HidrawBackend::Open(const std::string& path)
 {
     const int fd = open_(std::string(DevnodeOf(path)).c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {nullptr, errno == EACCES || errno == EPERM};
+    if (fd < 0) {
+        const int error = errno;
+        return {nullptr, error == EACCES || error == EPERM, error};
+    }
     // One program talks to a frame at a time, whoever runs it: the lock on the node itself reaches
     // other users and root, whose runtime folders (and frame locks) are their own.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         close(fd);
-        return {};
+        return {nullptr, false, error};
     }
     return {HidrawHandle::Adopt(fd)};
+}
+
+std::optional<std::vector<std::uint8_t>> HidrawBackend::GetReportDescriptor(const std::string& path)
+{
+    const auto syspath = SyspathOf(DevnodeOf(path));
+    if (!syspath)
+        return std::nullopt;
+    std::vector<std::uint8_t> descriptor = ReadReportDescriptor(*syspath);
+    if (descriptor.empty())
+        return std::nullopt;
+    return descriptor;
 }
 
 }  // namespace zorvane

@@ -38,6 +38,8 @@ public:
     // the user is not logged in at the seat (over SSH, say). A node another open holds (flock) is not
     // opened: the handle keeps that lock until it is closed.
     OpenResult Open(const std::string& path) override;
+    // Read from sysfs, as the listing reads it to count the collections.
+    std::optional<std::vector<std::uint8_t>> GetReportDescriptor(const std::string& path) override;
 
 private:
     // Nodes in node-number order (hidraw2 before hidraw10).

@@ -99,8 +99,10 @@ ReadResult HidrawHandle::Read(Report& into, std::optional<std::chrono::milliseco
         if (length > 0)
             return {ReadOutcome::Data, static_cast<std::size_t>(length)};
         // 0 is end of file: the other side is gone. ENODEV or EIO after an unplug end the same way.
-        if (length == 0 || !WouldBlock(errno))
+        if (length == 0)
             return {ReadOutcome::Failed, 0};
+        if (const int error = errno; !WouldBlock(error))
+            return {ReadOutcome::Failed, 0, error};
     }
 }
 

@@ -10,11 +10,16 @@
 
 namespace zorvane {
 
+std::string RuntimeFolder()
+{
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    return folder ? folder : "";
+}
+
 std::string SingleInstanceLockPath(const std::string& name)
 {
-    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir && *runtimeDir)
-        return std::string(runtimeDir) + "/" + name + ".lock";
+    if (const std::string folder = RuntimeFolder(); !folder.empty())
+        return folder + "/" + name + ".lock";
     return "/tmp/" + name + "-" + std::to_string(geteuid()) + ".lock";
 }
 

@@ -10,6 +10,10 @@ enum class InstanceLock {
     Unavailable,        // the lock cannot be taken for another reason: run without the guard
 };
 
+// The user's runtime folder ($XDG_RUNTIME_DIR): private to the user and cleared by a reboot. Empty
+// when it is not set.
+std::string RuntimeFolder();
+
 // Where the lock named `name` lives: $XDG_RUNTIME_DIR/<name>.lock, or /tmp/<name>-<uid>.lock when
 // no runtime directory is set.
 std::string SingleInstanceLockPath(const std::string& name);
