@@ -266,7 +266,7 @@ void KeepFirmwareShots(CZorvaneTestDlg& window, SimulatedHidBackend& frame, cons
 
     frame.Unplug();
     StartFirmwareUpdate(page, image);
-    Settle([&] { return FirmwareText(page, CUpdateFirmDlg::kDetectText) == QStringLiteral("检测设备  . ."); });
+    Settle([&] { return FirmwareText(page, CUpdateFirmDlg::kDetectText) == CUpdateFirmDlg::tr("检测设备") + QStringLiteral("  . ."); });
     keep(window, "35-firmware-detecting");
 
     frame.SetReplyLatency(1ms);  // a transfer slow enough to be seen under way

@@ -170,9 +170,15 @@ void CDrawSetupDlg::SpacingDown()
     }
 }
 
-QString CDrawSetupDlg::LineWidthText() const { return QString::asprintf("线宽( %02d )", settings_.lineWidth); }
+QString CDrawSetupDlg::LineWidthText() const
+{
+    return tr("线宽( %1 )").arg(settings_.lineWidth, 2, 10, QLatin1Char('0'));
+}
 
-QString CDrawSetupDlg::GridText() const { return QString::asprintf("网格( %02d )", settings_.gridSpacing); }
+QString CDrawSetupDlg::GridText() const
+{
+    return tr("网格( %1 )").arg(settings_.gridSpacing, 2, 10, QLatin1Char('0'));
+}
 
 QImage CDrawSetupDlg::RenderPicture() const
 {

@@ -1,5 +1,6 @@
 #include "widgets/ArtworkParts.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -87,7 +88,7 @@ QFont ArtFont(FontFace face, int pixelHeight, int weight)
 void PaintContent(QPainter& painter, const QRectF& area, const Resource& resource, const QColor& ink)
 {
     const Look& look = *resource.look;
-    const QString text = QString::fromUtf8(resource.caption);
+    const QString text = QCoreApplication::translate(look.context, resource.caption);
     const qreal padding = look.alignLeft ? 10 : 8;
     const qreal iconWidth = resource.icon ? look.iconSize : 0;
     const qreal gap = (resource.icon && !text.isEmpty()) ? std::round(look.iconSize * 0.4) : 0;
