@@ -251,7 +251,7 @@
     <name>CDrawSetupDlg</name>
     <message>
         <source>线宽( %1 )</source>
-        <translation>Line width ( %1 )</translation>
+        <translation>Width ( %1 )</translation>
     </message>
     <message>
         <source>网格( %1 )</source>
@@ -363,7 +363,7 @@
     </message>
     <message>
         <source>选择固件文件</source>
-        <translation>Select firmware file</translation>
+        <translation>Firmware file</translation>
     </message>
 </context>
 <context>

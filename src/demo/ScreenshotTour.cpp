@@ -353,7 +353,8 @@ void RunDrawingShots(CZorvaneTestDlg& window, const Keep& keep)
 
 }  // namespace
 
-QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platform, SimulatedHidBackend& frame)
+QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platform, SimulatedHidBackend& frame,
+                                const ShotInspector& inspect)
 {
     QStringList written;
     if (!QDir().mkpath(folder))
@@ -492,20 +493,20 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
          }},
     };
     FinishDeviceWork();
-    for (const Shot& shot : shots) {
-        shot.setUp(window);
-        FinishDeviceWork();
-        QCoreApplication::processEvents();
-        const QString file = target.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
-        if (window.grab().save(file))
-            written << file;
-    }
-
     const auto keep = [&](QWidget& shown, const char* name) {
+        if (inspect)
+            inspect(QLatin1String(name), shown);
         const QString file = target.filePath(QLatin1String(name) + QStringLiteral(".png"));
         if (shown.grab().save(file))
             written << file;
     };
+    for (const Shot& shot : shots) {
+        shot.setUp(window);
+        FinishDeviceWork();
+        QCoreApplication::processEvents();
+        keep(window, shot.name);
+    }
+
     // The setup shots changed the frame's settings and left it unplugged; the target screens below
     // expect it as delivered.
     frame.Replug();
@@ -553,7 +554,7 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
     prompt.show();
     QCoreApplication::processEvents();
     keep(prompt, "31-save-prompt");
-    prompt.close();
+    prompt.hide();  // it refuses to be closed, as it does for the window system
 
     CAboutDlg about(&window);
     about.show();

@@ -286,8 +286,9 @@ QImage CCalibrationDlg::RenderPicture() const
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     painter.setFont(titleFont_);
-    DrawCellText(painter, 40, 167, tr("设备校准数据"));
-    DrawCellText(painter, 40, 347, tr("文件校准数据"));
+    // The labels end before the lines of the values.
+    DrawCellText(painter, QRect(40, 167, 175, 22), tr("设备校准数据"));
+    DrawCellText(painter, QRect(40, 347, 175, 22), tr("文件校准数据"));
     painter.fillRect(QRect(0, 0, kPictureWidth, 82), kBandColour);
     painter.setPen(QPen(kSeparatorColour, 1));
     painter.drawLine(10, 260, 814, 260);

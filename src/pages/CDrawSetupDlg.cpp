@@ -196,8 +196,9 @@ QImage CDrawSetupDlg::RenderPicture() const
     painter.drawLine(230, 45, 230, 94);
     painter.drawLine(5, 170, w - 7, 170);
     painter.setFont(textFont_);
-    DrawCellText(painter, 40, 60, LineWidthText());
-    DrawCellText(painter, 250, 60, GridText());
+    // Each value ends before its arrows.
+    DrawCellText(painter, QRect(40, 60, 116, 22), LineWidthText());
+    DrawCellText(painter, QRect(250, 60, 116, 22), GridText());
     return picture;
 }
 

@@ -146,7 +146,7 @@ void CHomeDlg::PaintInformationTable(QPainter& painter) const
         painter.drawLine(kLineLeft, y, kLineRight - 1, y);
 
     painter.setFont(titleFont_);
-    DrawCellText(painter, kLabelX, 250, tr("设备信息"));
+    DrawCellText(painter, QRect(kLabelX, 250, kLineRight - kLabelX, 22), tr("设备信息"));
 
     const DeviceInfo& info = deviceInfo_;
     const std::array<std::pair<QString, QString>, 7> rows{{
@@ -161,7 +161,7 @@ void CHomeDlg::PaintInformationTable(QPainter& painter) const
     painter.setFont(rowFont_);
     int y = 280;
     for (const auto& [label, value] : rows) {
-        DrawCellText(painter, kLabelX, y, label);
+        DrawCellText(painter, QRect(kLabelX, y, kValueX - kLabelX - 5, 20), label);
         DrawCellText(painter, kValueX, y, value);
         y += 30;
     }

@@ -359,7 +359,8 @@ QImage CUpdateFirmDlg::RenderPicture() const
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     painter.setFont(titleFont_);
-    DrawCellText(painter, 20, 38, tr("选择固件文件"), Qt::black, palette::kPageBackground);
+    DrawCellText(painter, QRect(20, 38, kStaticTexts[kPathSlot].rect.left() - 24, 22), tr("选择固件文件"), Qt::black,
+                 palette::kPageBackground);
     painter.setPen(QPen(palette::kLine, 1));
     painter.drawLine(5, 90, 820, 90);
     painter.drawLine(635, 90, 635, 579);

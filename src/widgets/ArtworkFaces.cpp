@@ -1,5 +1,7 @@
 #include "widgets/ArtworkParts.h"
 
+#include "paint/CellText.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -109,6 +111,9 @@ void PaintContent(QPainter& painter, const QRectF& area, const Resource& resourc
     }
     if (!text.isEmpty()) {
         DrawInkText(painter, text, font, x, area.center().y(), ink);
+        const QRectF inkBox = QFontMetricsF(font).tightBoundingRect(text);
+        ReportDrawnText({text, area.adjusted(padding, 0, -padding, 0),
+                         QRectF(x, area.center().y() - inkBox.height() / 2, inkBox.width(), inkBox.height())});
     }
 }
 
