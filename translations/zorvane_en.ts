@@ -236,7 +236,7 @@
     </message>
     <message>
         <source>反向:</source>
-        <translation>Reverse:</translation>
+        <translation>Flip:</translation>
     </message>
     <message>
         <source>（灯管朝上请选择）</source>
@@ -244,7 +244,7 @@
     </message>
     <message>
         <source>旋转：</source>
-        <translation>Rotation:</translation>
+        <translation>Turn:</translation>
     </message>
 </context>
 <context>
