@@ -30,8 +30,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zorvane::testing {
@@ -61,10 +61,10 @@ void CollectDrawnTexts(QWidget& shown, QWidget& widget, std::vector<PlacedText>&
     if (page == nullptr)
         return;
     const QPointF offset = widget.mapTo(&shown, QPoint(0, 0));
-    std::mutex lock;
-    SetTextObserver([&](const DrawnText& drawn) {
-        const std::lock_guard guard(lock);
-        texts.push_back({drawn.text, drawn.room.translated(offset), drawn.box.translated(offset)});
+    // The chart workers draw their own pictures meanwhile, on their threads: only this page's count.
+    SetTextObserver([&, painter = std::this_thread::get_id()](const DrawnText& drawn) {
+        if (std::this_thread::get_id() == painter)
+            texts.push_back({drawn.text, drawn.room.translated(offset), drawn.box.translated(offset)});
     });
     (void)page->RenderPicture();
     SetTextObserver({});
@@ -184,7 +184,14 @@ TEST_F(EnglishInterface, EveryCaptionOfTheArtworkIsTranslatedAndFitsItsFace)
 }
 
 // The checks themselves, on made-up windows whose faults are known.
-TEST(TextFaults, NameEachKindOfFault)
+class WithApplication : public ::testing::Test {
+protected:
+    void SetUp() override { (void)TestApplication(); }  // widgets and fonts need the application object
+};
+using TextFaultChecks = WithApplication;
+using CellTextRoom = WithApplication;
+
+TEST_F(TextFaultChecks, NameEachKindOfFault)
 {
     QWidget window;
     window.resize(400, 200);
@@ -204,7 +211,7 @@ TEST(TextFaults, NameEachKindOfFault)
                             "\"Spills\" leaves its room", "\"Under the label\" overlaps \"Fits\""));
 }
 
-TEST(TextFaults, FindNoneWhereEveryTextHasItsPlace)
+TEST_F(TextFaultChecks, FindNoneWhereEveryTextHasItsPlace)
 {
     QWidget window;
     window.resize(400, 200);
@@ -214,7 +221,7 @@ TEST(TextFaults, FindNoneWhereEveryTextHasItsPlace)
     EXPECT_THAT(TextFaults(window, drawn), ::testing::IsEmpty());
 }
 
-TEST(CellTextRoom, ShrinksTheFontUntilTheTextFitsAndReportsWhereItLies)
+TEST_F(CellTextRoom, ShrinksTheFontUntilTheTextFitsAndReportsWhereItLies)
 {
     QImage picture(300, 100, QImage::Format_RGB32);
     QPainter painter(&picture);
