@@ -430,6 +430,7 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              frame.SetAccessDenied(true);
              GetDeviceChannel().CloseDeviceHandle();
              w.homePage().Redetect();
+             FinishDeviceWork();  // the detection runs on the device thread: it must meet the refusal
              frame.SetAccessDenied(false);
          }},
         {"51-home-waits-in-bootloader",
@@ -528,9 +529,11 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
     CCalibrationDlg unfetched;
     unfetched.resize(826, 584);
     unfetched.OnInitDialog();
+    FinishDeviceWork();  // the page fetches on the device thread, and takes one operation at a time
     frame.WatchRequests({});
     frame.ClearFaults();
     unfetched.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(CCalibrationDlg::kExportButton))->click();
+    FinishDeviceWork();
     keep(unfetched, "28-calibration-fetch-first");
 
     window.ShowPage(CZorvaneTestDlg::kAdvancedPage);
