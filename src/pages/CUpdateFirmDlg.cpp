@@ -23,6 +23,8 @@
 #include <QPen>
 #include <QUrl>
 
+#include <string>
+
 namespace zorvane {
 namespace {
 
@@ -76,7 +78,7 @@ QString PrepareFailureText(LinkStatus status)
     const std::string_view text = ImageRefusalText(status);
     if (text.empty())
         return {};
-    return QCoreApplication::translate("ImageRefusal", std::string(text).c_str()) + kAllDots;
+    return QCoreApplication::translate(kImageRefusalContext, std::string(text).c_str()) + kAllDots;
 }
 
 }  // namespace

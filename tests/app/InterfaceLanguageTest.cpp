@@ -1,10 +1,13 @@
 #include "TestApplication.h"
 
 #include "app/InterfaceLanguage.h"
+#include "protocol/ImageRefusal.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace zorvane::testing {
 namespace {
@@ -42,6 +45,23 @@ TEST(InterfaceLanguage, ChineseLeavesTheSourceTextsAndEnglishTranslatesThem)
     EXPECT_EQ(shown(), QStringLiteral("确定"));
     ASSERT_TRUE(InstallInterfaceLanguage(TestApplication(), InterfaceLanguage::English));
     EXPECT_EQ(shown(), QStringLiteral("OK"));
+}
+
+// The layers without Qt only mark their texts; the page translates them in the marks' context.
+TEST(InterfaceLanguage, EveryImageRefusalHasItsEnglishText)
+{
+    ASSERT_TRUE(InstallInterfaceLanguage(TestApplication(), InterfaceLanguage::English));
+    const struct {
+        LinkStatus status;
+        const char* english;
+    } cases[] = {
+        {link_status::kImageUnreadable, "Opening the firmware file failed"},
+        {link_status::kImageInvalid, "Firmware file format error"},
+        {link_status::kImageRejected, "The firmware does not match the device"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QCoreApplication::translate(kImageRefusalContext, std::string(ImageRefusalText(c.status)).c_str()),
+                  QString::fromUtf8(c.english));
 }
 
 }  // namespace
