@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -199,16 +200,24 @@ TEST_F(TextFaultChecks, NameEachKindOfFault)
     narrow.setGeometry(10, 10, 60, 20);
     QLabel fitting(QStringLiteral("Fits"), &window);
     fitting.setGeometry(10, 100, 200, 20);
+    QPushButton cramped(QStringLiteral("A caption wider than its button"), &window);
+    cramped.setGeometry(250, 10, 50, 25);
+    QPushButton picture(&window);  // its caption is in its picture
+    picture.setGeometry(250, 60, 40, 25);
     const std::vector<PlacedText> drawn{
         {QStringLiteral("Spills"), QRectF(300, 150, 40, 20), QRectF(300, 150, 60, 20)},
         {QStringLiteral("Under the label"), QRectF(0, 0, 400, 200), QRectF(12, 102, 50, 16)},
+        {QStringLiteral("On the picture"), QRectF(0, 0, 400, 200), QRectF(200, 65, 60, 16)},
     };
     const std::vector<std::string> faults = TextFaults(window, drawn);
     EXPECT_THAT(faults, ::testing::UnorderedElementsAre(
                             "\"A label far too long for its box\" needs " +
                                 std::to_string(QFontMetrics(narrow.font()).horizontalAdvance(narrow.text())) +
                                 " px, its label has 60",
-                            "\"Spills\" leaves its room", "\"Under the label\" overlaps \"Fits\""));
+                            "\"A caption wider than its button\" needs " +
+                                std::to_string(cramped.sizeHint().width()) + " px, its button has 50",
+                            "\"Spills\" leaves its room", "\"Under the label\" overlaps \"Fits\"",
+                            "\"On the picture\" lies over a control"));
 }
 
 TEST_F(TextFaultChecks, FindNoneWhereEveryTextHasItsPlace)
