@@ -50,7 +50,7 @@ public:
     // Keeps the device thread busy until the gate opens: what is posted meanwhile waits behind it.
     static void HoldDeviceThread(Gate& gate)
     {
-        GetDeviceThread().Post([&gate] { gate.Pass(); });
+        GetDeviceThread().Post([passage = gate.passage()] { passage.wait(); });
     }
 
     // A finger rests two pixels off the first target until the run has written a correction.

@@ -15,6 +15,8 @@ class Gate {
 public:
     void Open() { opened_.set_value(); }
     void Pass() { gate_.wait(); }
+    // What a job keeps to wait at the gate, so that the gate may go before the job has passed.
+    std::shared_future<void> passage() const { return gate_; }
 
 private:
     std::promise<void> opened_;
