@@ -51,8 +51,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
         int y;
     } texts[] = {
         {nameAndVersion_, "id2057", NameAndVersion(), 58},
-        {firstRightsLine_, "id2059", QStringLiteral("版权所有 (C) 2026 Zorvane 开发者"), 84},
-        {secondRightsLine_, "id2058", QStringLiteral("保留所有权利。"), 108},
+        {firstRightsLine_, "id2059", tr("版权所有 (C) 2026 Zorvane 开发者"), 84},
+        {secondRightsLine_, "id2058", tr("保留所有权利。"), 108},
     };
     for (const auto& text : texts) {
         text.label.setObjectName(QLatin1String(text.id));

@@ -3,6 +3,7 @@
 #include "widgets/CMybutton.h"
 #include "widgets/TitleBandDrag.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 
@@ -11,6 +12,8 @@ namespace zorvane {
 // The About box: program name and version, two rights lines and an OK button, under a painted title band
 // by which the captionless box is dragged.
 class CAboutDlg : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CAboutDlg)
+
 public:
     static constexpr int kWidth = 380;  // 217 x 101 dialog units of a 9-point dialog font
     static constexpr int kHeight = 189;

@@ -1,5 +1,6 @@
 #include "app/ZorvaneTestApp.h"
 
+#include "app/InterfaceLanguage.h"
 #include "app/MainWindowRun.h"
 #include "widgets/ProgramIcon.h"
 #include "platform/linux/FrameLock.h"
@@ -24,6 +25,7 @@ int RunZorvaneTestApp(int argc, char** argv, const AppPlatform& platform)
     QApplication::setApplicationName(QStringLiteral("Zorvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("Zorvane"));
     QApplication::setWindowIcon(ProgramIconSet());
+    InstallLocaleLanguage(application);
     return RunMainWindow(platform, [](const QString& text) { FrameInUseBox(text)->exec(); });
 }
 
@@ -45,8 +47,9 @@ int RunMainWindow(const AppPlatform& platform, const std::function<void(const QS
 
 QString FrameInUseText(const std::string& holderProgram)
 {
-    const QString holder = holderProgram.empty() ? QStringLiteral("另一个程序") : QString::fromStdString(holderProgram);
-    return QStringLiteral("触摸框正在被 %1 使用, 请等它结束后再启动本程序。").arg(holder);
+    const QString holder = holderProgram.empty() ? QCoreApplication::translate("FrameInUse", "另一个程序")
+                                                 : QString::fromStdString(holderProgram);
+    return QCoreApplication::translate("FrameInUse", "触摸框正在被 %1 使用, 请等它结束后再启动本程序。").arg(holder);
 }
 
 std::unique_ptr<QMessageBox> FrameInUseBox(const QString& text)

@@ -42,6 +42,19 @@ std::string Hex4(std::int32_t value)
     return text;
 }
 
+// Why an image was refused, in English with the window program's text beside it (which the maker's
+// documents quote).
+std::string RefusalOf(const std::filesystem::path& path, LinkStatus status)
+{
+    std::string_view reason = "the image does not fit this frame";
+    if (status == link_status::kImageUnreadable)
+        reason = "the firmware file cannot be opened";
+    else if (status == link_status::kImageInvalid)
+        reason = "the firmware file has a format error";
+    return path.string() + ": " + std::string(reason) + " (" + std::string(ImageRefusalText(status)) + ", status " +
+           std::to_string(status) + ")";
+}
+
 // Asks the normal firmware into its bootloader and probes until the bootloader answers.
 std::optional<Outcome> FindBootloader()
 {
@@ -102,8 +115,7 @@ Outcome RunFirmware(const Invocation& invocation, CliIo& io)
     const std::filesystem::path path = invocation.operands.front();
     // A file no bootloader would take is refused while the frame still runs its normal firmware.
     if (const LinkStatus checked = PrecheckFirmwareImage(path); checked != link_status::kOk)
-        return {ExitCode::BadFile, path.string() + ": " + std::string(ImageRefusalText(checked)) + " (status " +
-                                       std::to_string(checked) + "); the frame was not touched"};
+        return {ExitCode::BadFile, RefusalOf(path, checked) + "; the frame was not touched"};
 
     FirmwareUpdater& updater = GetFirmwareUpdater();
     int restarts = 0;
@@ -114,10 +126,10 @@ Outcome RunFirmware(const Invocation& invocation, CliIo& io)
         version = updater.ReadBootloaderVersion();
         io.err << "bootloader version " << Hex4(version) << "\n";
         const LinkStatus prepared = updater.PrepareImage(path);
-        if (const std::string_view refusal = ImageRefusalText(prepared); !refusal.empty()) {
+        if (!ImageRefusalText(prepared).empty()) {
             const ExitCode code = prepared == link_status::kImageRejected ? ExitCode::Refused : ExitCode::BadFile;
-            return {code, path.string() + ": " + std::string(refusal) + " (status " + std::to_string(prepared) +
-                              "); the frame waits in its bootloader: run the command again with a good image"};
+            return {code, RefusalOf(path, prepared) +
+                              "; the frame waits in its bootloader: run the command again with a good image"};
         }
         LinkStatus transferred = prepared;
         bool interrupted = false;

@@ -4,7 +4,6 @@
 #include "cli/Frame.h"
 #include "cli/ServiceReport.h"
 #include "link/DeviceChannel.h"
-#include "protocol/FirmwareUpdater.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>
@@ -12,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 namespace zorvane::cli {
@@ -34,13 +32,6 @@ void OnPenTray(int a, int b, int c, int d, int e, int f)  // reader thread: stor
     ++penTrayReports;
 }
 
-std::string Hex4(std::int32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%04x", static_cast<unsigned>(value));
-    return text;
-}
-
 // Every DeviceInfo field: what `info` shows, then the rest the frame told.
 JsonValue FullIdentity(const DeviceInfo& info)
 {
@@ -55,17 +46,6 @@ JsonValue FullIdentity(const DeviceInfo& info)
     identity["xParameters"] = std::array<std::int32_t, 3>{info.xParamA, info.xParamB, info.xParamC};
     identity["yParameters"] = std::array<std::int32_t, 3>{info.yParamA, info.yParamB, info.yParamC};
     return identity;
-}
-
-// A frame that does not answer as its normal firmware may be waiting in its bootloader.
-Outcome NoNormalFirmware(Outcome failure)
-{
-    FirmwareUpdater& updater = GetFirmwareUpdater();
-    if (failure.code != ExitCode::NoFrame || updater.ProbeBootloader() != link_status::kOk)
-        return failure;
-    return {ExitCode::Refused, "the frame waits in its bootloader (version " + Hex4(updater.ReadBootloaderVersion()) +
-                                   "): a report needs its normal firmware; run 'zorvanectl firmware FILE' to finish "
-                                   "the update"};
 }
 
 std::optional<Outcome> ReadSignal(const DeviceInfo& info, DirectionSignal& signal)
@@ -100,7 +80,7 @@ std::variant<ServiceReport, Outcome> Gather()
 {
     ServiceReport report;
     if (Outcome connected = ConnectFrame(report.info); !connected.ok())
-        return NoNormalFirmware(std::move(connected));
+        return connected;
     report.identity = FullIdentity(report.info);
     FrameSettings settings;
     if (ReadFrameSettings(GetDeviceProtocol(), settings) == link_status::kOk)
@@ -226,7 +206,7 @@ const CommandSpec& ReportCommand()
         "  report.html          all of it on one page, for any browser\n"
         "The pen tray is listened to for a second; a pen lifted or put back meanwhile shows.\n"
         "--record also records the session into DIR/recording.jsonl (see --record FILE).\n"
-        "A frame waiting in its bootloader ends the report with exit status 6 and says so.\n",
+        "A frame waiting in its bootloader ends the report with exit status 8 and says so.\n",
         {{"--record", false}},
         RunReport,
     };

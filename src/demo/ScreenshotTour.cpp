@@ -266,7 +266,7 @@ void KeepFirmwareShots(CZorvaneTestDlg& window, SimulatedHidBackend& frame, cons
 
     frame.Unplug();
     StartFirmwareUpdate(page, image);
-    Settle([&] { return FirmwareText(page, CUpdateFirmDlg::kDetectText) == QStringLiteral("检测设备  . ."); });
+    Settle([&] { return FirmwareText(page, CUpdateFirmDlg::kDetectText) == CUpdateFirmDlg::tr("检测设备") + QStringLiteral("  . ."); });
     keep(window, "35-firmware-detecting");
 
     frame.SetReplyLatency(1ms);  // a transfer slow enough to be seen under way
@@ -353,7 +353,8 @@ void RunDrawingShots(CZorvaneTestDlg& window, const Keep& keep)
 
 }  // namespace
 
-QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platform, SimulatedHidBackend& frame)
+QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platform, SimulatedHidBackend& frame,
+                                const ShotInspector& inspect)
 {
     QStringList written;
     if (!QDir().mkpath(folder))
@@ -429,6 +430,7 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
              frame.SetAccessDenied(true);
              GetDeviceChannel().CloseDeviceHandle();
              w.homePage().Redetect();
+             FinishDeviceWork();  // the detection runs on the device thread: it must meet the refusal
              frame.SetAccessDenied(false);
          }},
         {"51-home-waits-in-bootloader",
@@ -492,20 +494,20 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
          }},
     };
     FinishDeviceWork();
-    for (const Shot& shot : shots) {
-        shot.setUp(window);
-        FinishDeviceWork();
-        QCoreApplication::processEvents();
-        const QString file = target.filePath(QLatin1String(shot.name) + QStringLiteral(".png"));
-        if (window.grab().save(file))
-            written << file;
-    }
-
     const auto keep = [&](QWidget& shown, const char* name) {
+        if (inspect)
+            inspect(QLatin1String(name), shown);
         const QString file = target.filePath(QLatin1String(name) + QStringLiteral(".png"));
         if (shown.grab().save(file))
             written << file;
     };
+    for (const Shot& shot : shots) {
+        shot.setUp(window);
+        FinishDeviceWork();
+        QCoreApplication::processEvents();
+        keep(window, shot.name);
+    }
+
     // The setup shots changed the frame's settings and left it unplugged; the target screens below
     // expect it as delivered.
     frame.Replug();
@@ -527,9 +529,11 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
     CCalibrationDlg unfetched;
     unfetched.resize(826, 584);
     unfetched.OnInitDialog();
+    FinishDeviceWork();  // the page fetches on the device thread, and takes one operation at a time
     frame.WatchRequests({});
     frame.ClearFaults();
     unfetched.findChild<QAbstractButton*>(QStringLiteral("id%1").arg(CCalibrationDlg::kExportButton))->click();
+    FinishDeviceWork();
     keep(unfetched, "28-calibration-fetch-first");
 
     window.ShowPage(CZorvaneTestDlg::kAdvancedPage);
@@ -553,7 +557,7 @@ QStringList WriteScreenshotTour(const QString& folder, const AppPlatform& platfo
     prompt.show();
     QCoreApplication::processEvents();
     keep(prompt, "31-save-prompt");
-    prompt.close();
+    prompt.hide();  // it refuses to be closed, as it does for the window system
 
     CAboutDlg about(&window);
     about.show();

@@ -5,6 +5,7 @@
 #include "demo/ReplayPlatform.h"
 #include "demo/ScreenshotTour.h"
 #include "demo/SimulatedPlatform.h"
+#include "app/InterfaceLanguage.h"
 #include "app/ZorvaneTestApp.h"
 #include "platform/linux/LogindSleepInhibitor.h"
 
@@ -25,6 +26,7 @@ int WriteScreenshotsInstead(int argc, char** argv, const zorvane::AppPlatform& p
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    zorvane::InstallLocaleLanguage(application);
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/zorvane-screenshots-XXXXXX"));
     folder.setAutoRemove(false);
     const QString path = folder.path();

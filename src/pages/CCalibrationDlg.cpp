@@ -68,23 +68,23 @@ QString MessageText(CalibrationMessage message)
     case CalibrationMessage::None:
         return {};
     case CalibrationMessage::FetchFailed:
-        return QStringLiteral("获取校准数据失败");
+        return CCalibrationDlg::tr("获取校准数据失败");
     case CalibrationMessage::ConnectDevice:
-        return QStringLiteral("请连接设备");
+        return CCalibrationDlg::tr("请连接设备");
     case CalibrationMessage::FetchFirst:
-        return QStringLiteral("请先获取校准数据");
+        return CCalibrationDlg::tr("请先获取校准数据");
     case CalibrationMessage::ExportFailed:
-        return QStringLiteral("导出校准数据失败");
+        return CCalibrationDlg::tr("导出校准数据失败");
     case CalibrationMessage::OpenFailed:
-        return QStringLiteral("打开校准数据文件失败");
+        return CCalibrationDlg::tr("打开校准数据文件失败");
     case CalibrationMessage::BadFormat:
-        return QStringLiteral("数据文件格式错误");
+        return CCalibrationDlg::tr("数据文件格式错误");
     case CalibrationMessage::ChooseFile:
-        return QStringLiteral("请选择校准数据文件");
+        return CCalibrationDlg::tr("请选择校准数据文件");
     case CalibrationMessage::ImportFailed:
-        return QStringLiteral("校准数据导入失败");
+        return CCalibrationDlg::tr("校准数据导入失败");
     case CalibrationMessage::ResetFailed:
-        return QStringLiteral("校准数据重置失败");
+        return CCalibrationDlg::tr("校准数据重置失败");
     }
     return {};
 }
@@ -286,8 +286,9 @@ QImage CCalibrationDlg::RenderPicture() const
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     painter.setFont(titleFont_);
-    DrawCellText(painter, 40, 167, QStringLiteral("设备校准数据"));
-    DrawCellText(painter, 40, 347, QStringLiteral("文件校准数据"));
+    // The labels end before the lines of the values.
+    DrawCellText(painter, QRect(40, 167, 175, 22), tr("设备校准数据"));
+    DrawCellText(painter, QRect(40, 347, 175, 22), tr("文件校准数据"));
     painter.fillRect(QRect(0, 0, kPictureWidth, 82), kBandColour);
     painter.setPen(QPen(kSeparatorColour, 1));
     painter.drawLine(10, 260, 814, 260);
@@ -309,7 +310,7 @@ CCalibrationDlg::FileDialogs CCalibrationDlg::SystemFileDialogs()
     return {
         [](QWidget* parent, const QString& proposedName) {
             // Qt's file dialogs ask before overwriting and have no read-only box.
-            return QFileDialog::getSaveFileName(parent, QStringLiteral("导出校准数据"), proposedName,
+            return QFileDialog::getSaveFileName(parent, tr("导出校准数据"), proposedName,
                                                 QStringLiteral("Touch (*.cdat)"));
         },
         [](QWidget* parent) {

@@ -5,6 +5,7 @@
 #include "pages/TargetPointer.h"
 #include "widgets/CMybutton.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -29,6 +30,8 @@ class CCalViewDlg;
 // Failures appear only in the message line. The file dialogs sit behind a seam so that tests can choose
 // the files.
 class CCalibrationDlg : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CCalibrationDlg)
+
 public:
     // Control ids, also the controls' object names ("id2060", ...).
     enum ControlId : int {

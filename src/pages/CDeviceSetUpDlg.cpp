@@ -44,11 +44,11 @@ QString StatusText(SetupMessage message)
     case SetupMessage::None:
         return {};
     case SetupMessage::ReadFailed:
-        return QStringLiteral("设备未应答, 无法读取当前设置");
+        return CDeviceSetUpDlg::tr("设备未应答, 无法读取当前设置");
     case SetupMessage::ChangeRefused:
-        return QStringLiteral("设备未接受此设置");
+        return CDeviceSetUpDlg::tr("设备未接受此设置");
     case SetupMessage::ChangeUnanswered:
-        return QStringLiteral("设备未应答, 设置未生效");
+        return CDeviceSetUpDlg::tr("设备未应答, 设置未生效");
     }
     return {};
 }
@@ -177,12 +177,13 @@ QImage CDeviceSetUpDlg::RenderPicture() const
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     painter.setFont(titleFont_);
-    DrawCellText(painter, 20, 20, QStringLiteral("旋转设置"));
-    DrawCellText(painter, 20, 150, QStringLiteral("触摸模式"));
+    DrawCellText(painter, QRect(20, 20, 790, 30), tr("旋转设置"));
+    DrawCellText(painter, QRect(20, 150, 790, 30), tr("触摸模式"));
     painter.setFont(rowFont_);
-    DrawCellText(painter, 110, 63, QStringLiteral("反向:"));
-    DrawCellText(painter, 210, 63, QStringLiteral("（灯管朝上请选择）"));
-    DrawCellText(painter, 110, 103, QStringLiteral("旋转："));
+    // Each label ends before the control it names.
+    DrawCellText(painter, QRect(110, 63, kReverseRect.left() - 112, 20), tr("反向:"));
+    DrawCellText(painter, QRect(210, 63, 600, 20), tr("（灯管朝上请选择）"));
+    DrawCellText(painter, QRect(110, 103, kRotationRadios[0].rect.left() - 112, 20), tr("旋转："));
     // Each line stops one pixel short of its end point.
     painter.setPen(QPen(kSeparatorColour, 1));
     painter.drawLine(70, 90, 403, 90);

@@ -3,6 +3,7 @@
 #include "pages/DeviceOperation.h"
 #include "protocol/DeviceSetupModel.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFont>
@@ -21,6 +22,8 @@ namespace zorvane {
 // time: a click while one runs sends nothing and the controls then show the model again. A value the
 // frame did not tell is shown as none, and the status line under the controls says what went wrong.
 class CDeviceSetUpDlg : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CDeviceSetUpDlg)
+
 public:
     // Control ids, also the controls' object names ("id2007", ...).
     enum ControlId : int {

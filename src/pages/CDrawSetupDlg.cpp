@@ -170,9 +170,15 @@ void CDrawSetupDlg::SpacingDown()
     }
 }
 
-QString CDrawSetupDlg::LineWidthText() const { return QString::asprintf("线宽( %02d )", settings_.lineWidth); }
+QString CDrawSetupDlg::LineWidthText() const
+{
+    return tr("线宽( %1 )").arg(settings_.lineWidth, 2, 10, QLatin1Char('0'));
+}
 
-QString CDrawSetupDlg::GridText() const { return QString::asprintf("网格( %02d )", settings_.gridSpacing); }
+QString CDrawSetupDlg::GridText() const
+{
+    return tr("网格( %1 )").arg(settings_.gridSpacing, 2, 10, QLatin1Char('0'));
+}
 
 QImage CDrawSetupDlg::RenderPicture() const
 {
@@ -190,8 +196,9 @@ QImage CDrawSetupDlg::RenderPicture() const
     painter.drawLine(230, 45, 230, 94);
     painter.drawLine(5, 170, w - 7, 170);
     painter.setFont(textFont_);
-    DrawCellText(painter, 40, 60, LineWidthText());
-    DrawCellText(painter, 250, 60, GridText());
+    // Each value ends before its arrows.
+    DrawCellText(painter, QRect(40, 60, 116, 22), LineWidthText());
+    DrawCellText(painter, QRect(250, 60, 116, 22), GridText());
     return picture;
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/CMybutton.h"
 #include "widgets/TitleBandDrag.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -21,6 +22,8 @@ namespace zorvane {
 // width within 1..10 and the grid spacing within 10..100; the spacing ones do nothing while the grid
 // is off. Dragged by its title band. Interface thread only; no device traffic.
 class CDrawSetupDlg : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CDrawSetupDlg)
+
 public:
     // Control ids, also the controls' object names ("id2003", ...).
     enum ControlId : int {

@@ -133,9 +133,9 @@ QImage CHomeDlg::RenderPicture() const
     if (connected_)
         PaintInformationTable(painter);
     else if (accessRefused_)
-        PaintHint(painter, QStringLiteral("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录"));
+        PaintHint(painter, tr("已找到触摸框，但无权访问：请安装 udev 规则 70-zorvane.rules，并在本机登录"));
     else if (waitsInBootloader_)
-        PaintHint(painter, QStringLiteral("触摸框停在固件更新的引导程序中：请在“高级功能”-“固件更新”页完成更新"));
+        PaintHint(painter, tr("触摸框停在固件更新的引导程序中：请在“高级功能”-“固件更新”页完成更新"));
     return picture;
 }
 
@@ -146,22 +146,22 @@ void CHomeDlg::PaintInformationTable(QPainter& painter) const
         painter.drawLine(kLineLeft, y, kLineRight - 1, y);
 
     painter.setFont(titleFont_);
-    DrawCellText(painter, kLabelX, 250, QStringLiteral("设备信息"));
+    DrawCellText(painter, QRect(kLabelX, 250, kLineRight - kLabelX, 22), tr("设备信息"));
 
     const DeviceInfo& info = deviceInfo_;
     const std::array<std::pair<QString, QString>, 7> rows{{
-        {QStringLiteral("型号"), Text(info.modelText)},
-        {QStringLiteral("版本"), Text(info.firmwareVersionText + " | " + info.secondVersionText)},
-        {QStringLiteral("识别码"), Text(info.identificationCode + info.identificationSuffix)},
-        {QStringLiteral("最大点数"), Text(info.maxTouchPointsText)},
-        {QStringLiteral("拼版"), Text(BoardLayoutText(info.xBoards, info.yBoards))},
-        {QStringLiteral("编译时间"), Text(info.buildTimeText)},
+        {tr("型号"), Text(info.modelText)},
+        {tr("版本"), Text(info.firmwareVersionText + " | " + info.secondVersionText)},
+        {tr("识别码"), Text(info.identificationCode + info.identificationSuffix)},
+        {tr("最大点数"), Text(info.maxTouchPointsText)},
+        {tr("拼版"), Text(BoardLayoutText(info.xBoards, info.yBoards))},
+        {tr("编译时间"), Text(info.buildTimeText)},
         {QStringLiteral("VID&PID"), Text(info.vidPidText)},
     }};
     painter.setFont(rowFont_);
     int y = 280;
     for (const auto& [label, value] : rows) {
-        DrawCellText(painter, kLabelX, y, label);
+        DrawCellText(painter, QRect(kLabelX, y, kValueX - kLabelX - 5, 20), label);
         DrawCellText(painter, kValueX, y, value);
         y += 30;
     }

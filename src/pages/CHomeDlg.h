@@ -5,6 +5,7 @@
 #include "link/DeviceNotices.h"
 #include "protocol/DeviceInfo.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QWidget>
 
@@ -18,6 +19,8 @@ namespace zorvane {
 // Every change of the connection state (and every detection) is reported through the connection callback.
 // Detections run on the device thread; the page shows its last state until the result comes back.
 class CHomeDlg : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CHomeDlg)
+
 public:
     using ConnectionCallback = std::function<void(int connected)>;
 

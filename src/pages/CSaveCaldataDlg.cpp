@@ -63,7 +63,7 @@ QImage CSaveCaldataDlg::RenderPicture() const
     painter.fillRect(inside.adjusted(0, kTitleBand, 0, 0), palette::kPageBackground);
     Artwork::Draw(painter, {1, 1}, kTitleBitmap);
     painter.setFont(MakeFont(FontFace::Kai, 20, 10, 400));
-    DrawCellText(painter, 50, 80, QStringLiteral("是否保存校准数据?"));
+    DrawCellText(painter, 50, 80, tr("是否保存校准数据?"));
     return picture;
 }
 

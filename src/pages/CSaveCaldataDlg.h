@@ -2,6 +2,7 @@
 
 #include "widgets/CMybutton.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 
@@ -12,6 +13,8 @@ namespace zorvane {
 // three buttons end it with the save_answer results 1 "是", 7 "否" and 2 "取消"; Enter, Esc and a close
 // request of the window system (a window manager's Alt+F4) are swallowed, so only the buttons answer. UI thread only; it owns its buttons and talks to no device.
 class CSaveCaldataDlg : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CSaveCaldataDlg)
+
 public:
     // 248 x 105 dialog units.
     static constexpr int kWidth = 372;

@@ -17,9 +17,6 @@
 namespace zorvane {
 namespace {
 
-const QString kStart = QStringLiteral("开始");
-const QString kStop = QStringLiteral("停止");
-
 // The buttons' places in the view's template, in pixels (dialog units of 8 pt MS Shell Dlg converted).
 constexpr QRect kStartRect(1263, 737, 105, 30);
 constexpr QRect kFrontRect(1263, 700, 105, 30);
@@ -53,10 +50,10 @@ CSimulationDlg::CSimulationDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , geometry_(PrepareScanGeometry(kReceiversX, kReceiversY))
     , owner_(parent ? *parent->window() : *this)
-    , startButton_(kStart, this)
-    , frontButton_(QStringLiteral("X前扫描"), this)
-    , backButton_(QStringLiteral("X后扫描"), this)
-    , middleButton_(QStringLiteral("X中扫描"), this)
+    , startButton_(tr("开始"), this)
+    , frontButton_(tr("X前扫描"), this)
+    , backButton_(tr("X后扫描"), this)
+    , middleButton_(tr("X中扫描"), this)
 {
     setObjectName(QStringLiteral("CSimulationDlg"));
     setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the whole view
@@ -100,11 +97,11 @@ void CSimulationDlg::OnStart()
 {
     if (running_) {
         running_ = false;
-        startButton_.setText(kStart);
+        startButton_.setText(tr("开始"));
     } else {
         Measure();
         running_ = true;
-        startButton_.setText(kStop);
+        startButton_.setText(tr("停止"));
     }
     update();
 }

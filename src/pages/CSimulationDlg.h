@@ -2,6 +2,7 @@
 
 #include "signal/SimulatedScanGeometry.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
 #include <QPushButton>
@@ -20,6 +21,8 @@ class ScreenOfWindow;
 // from the logical drawing space to the window. Enter and Esc close it. UI thread only; it talks to no
 // device.
 class CSimulationDlg : public QDialog {
+    Q_DECLARE_TR_FUNCTIONS(CSimulationDlg)
+
 public:
     enum ControlId : int {
         kStartButton = 1000,

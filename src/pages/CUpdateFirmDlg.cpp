@@ -23,6 +23,8 @@
 #include <QPen>
 #include <QUrl>
 
+#include <string>
+
 namespace zorvane {
 namespace {
 
@@ -52,7 +54,6 @@ constexpr ButtonPlace kButtons[] = {
     {CUpdateFirmDlg::kAutoJumpButton, {670, 220, 128, 34}, 597},
 };
 
-const QString kDetecting = QStringLiteral("检测设备");
 const QString kAllDots = QStringLiteral("  . . .");
 
 // The detection line's dots cycle through "  .", "  . .", "  . . ." and none, one step per failed probe.
@@ -77,7 +78,7 @@ QString PrepareFailureText(LinkStatus status)
     const std::string_view text = ImageRefusalText(status);
     if (text.empty())
         return {};
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + kAllDots;
+    return QCoreApplication::translate(kImageRefusalContext, std::string(text).c_str()) + kAllDots;
 }
 
 }  // namespace
@@ -186,7 +187,7 @@ void CUpdateFirmDlg::Start(ResultLine result)
     const LinkStatus checked =
         searching_ ? PrecheckFirmwareImage(ToFilesystemPath(texts_[kPathSlot].text())) : link_status::kOk;
     if (!searching_) {
-        SetText(kDetectSlot, QStringLiteral("固件文件不存在, 请重新选择。"));
+        SetText(kDetectSlot, tr("固件文件不存在, 请重新选择。"));
         EndUpdate();
     } else if (checked != link_status::kOk) {
         matched_ = false;
@@ -218,7 +219,7 @@ bool CUpdateFirmDlg::AllowClose()
 {
     if (!hold_)
         return true;
-    SetText(kResultSlot, QStringLiteral("正在更新固件, 更新结束后才能关闭。"));
+    SetText(kResultSlot, tr("正在更新固件, 更新结束后才能关闭。"));
     ShowStageColours();
     return false;
 }
@@ -268,14 +269,14 @@ void CUpdateFirmDlg::SearchTick()
 void CUpdateFirmDlg::ShowProbe(const Probe& probe)
 {
     if (!probe.answered) {
-        SetText(kDetectSlot, kDetecting + NextProbeDots(probeDots_));
+        SetText(kDetectSlot, tr("检测设备") + NextProbeDots(probeDots_));
         return;
     }
     searchTimer_.stop();
     detected_ = true;
-    SetText(kDetectSlot, kDetecting + kAllDots);
-    SetText(kVersionSlot, QString::asprintf("设备连接成功, BOOTLOAD版本号:0x%4x  . . .",
-                                            static_cast<unsigned>(probe.bootloaderVersion)));
+    SetText(kDetectSlot, tr("检测设备") + kAllDots);
+    SetText(kVersionSlot, tr("设备连接成功, BOOTLOAD版本号:0x%1  . . .")
+                                .arg(QString::asprintf("%4x", static_cast<unsigned>(probe.bootloaderVersion))));
     matched_ = false;
     if (probe.prepared == link_status::kOk) {
         BeginTransfer();
@@ -290,8 +291,8 @@ void CUpdateFirmDlg::BeginTransfer()
 {
     SetUpdateButtonsEnabled(false);
     matched_ = true;
-    SetText(kMatchSlot, QStringLiteral("固件匹配成功  . . ."));
-    SetText(kTransferSlot, QStringLiteral("正在更新固件到设备  . . ."));
+    SetText(kMatchSlot, tr("固件匹配成功  . . ."));
+    SetText(kTransferSlot, tr("正在更新固件到设备  . . ."));
     // The worker takes its own copy of the path: the line may be changed while it runs. The hold
     // is taken here so no page request slips in before the worker takes over the channel.
     transfer_ = std::jthread([this, path = ToFilesystemPath(texts_[kPathSlot].text()),
@@ -309,10 +310,10 @@ void CUpdateFirmDlg::OnTransferEnded(LinkStatus status)
     succeeded_ = status == link_status::kOk;
     if (succeeded_) {
         retryCount_ = 0;
-        SetText(kResultSlot, QStringLiteral("固件更新完成  . . ."));
+        SetText(kResultSlot, tr("固件更新完成  . . ."));
     } else {
         progressTimer_.stop();
-        SetText(kResultSlot, QStringLiteral("设备连接异常, 请重试。"));
+        SetText(kResultSlot, tr("设备连接异常, 请重试。"));
     }
     SetUpdateButtonsEnabled(true);
     ShowStageColours();
@@ -360,7 +361,8 @@ QImage CUpdateFirmDlg::RenderPicture() const
     picture.fill(palette::kPageBackground);
     QPainter painter(&picture);
     painter.setFont(titleFont_);
-    DrawCellText(painter, 20, 38, QStringLiteral("选择固件文件"), Qt::black, palette::kPageBackground);
+    DrawCellText(painter, QRect(20, 38, kStaticTexts[kPathSlot].rect.left() - 24, 22), tr("选择固件文件"), Qt::black,
+                 palette::kPageBackground);
     painter.setPen(QPen(palette::kLine, 1));
     painter.drawLine(5, 90, 820, 90);
     painter.drawLine(635, 90, 635, 579);
@@ -403,7 +405,7 @@ CUpdateFirmDlg::OpenDialog CUpdateFirmDlg::SystemOpenDialog()
 {
     return [](QWidget* parent) {
         // Qt's open dialog has no read-only box; the filter's pattern also sets the extension shown.
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("选择固件文件"), QString(),
+        return QFileDialog::getOpenFileName(parent, tr("选择固件文件"), QString(),
                                             QStringLiteral("FirmWare (*.bin)"));
     };
 }

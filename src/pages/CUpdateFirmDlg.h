@@ -5,6 +5,7 @@
 #include "protocol/DeviceProtocol.h"
 #include "widgets/CMybutton.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QLabel>
@@ -35,6 +36,8 @@ namespace zorvane {
 // file dialog sits behind a seam; going to the home page after a success (AutoJump) is a hook the
 // main window sets. Failures appear only in the page's status lines.
 class CUpdateFirmDlg : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(CUpdateFirmDlg)
+
 public:
     // Control ids, also the controls' object names ("id1000", ...).
     enum ControlId : int {

@@ -322,8 +322,8 @@ QImage ColumnSelectDlg::RenderPicture() const
     painter.drawLine(5, 135, 141, 135);
     painter.drawLine(5, 319, 141, 319);
     painter.setFont(textFont_);
-    DrawCellText(painter, 10, 15, QStringLiteral("扫描方向"));
-    DrawCellText(painter, 10, 145, QStringLiteral("扫描值"));
+    DrawCellText(painter, QRect(10, 15, kPictureWidth - 14, 20), tr("扫描方向"));
+    DrawCellText(painter, QRect(10, 145, kPictureWidth - 14, 20), tr("扫描值"));
     return picture;
 }
 

@@ -6,6 +6,7 @@
 #include "signal/ScanSelection.h"
 #include "widgets/CMybutton.h"
 
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFont>
@@ -35,6 +36,8 @@ class ScanChart;
 // the interface thread through a queued call. The hook holds only a shared part of the panel that the
 // panel's destructor detaches, so a hook that outlives the panel does nothing.
 class ColumnSelectDlg : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(ColumnSelectDlg)
+
 public:
     // Control ids, also the controls' object names ("id2001", ...).
     enum ControlId : int {

@@ -1,5 +1,8 @@
 #include "widgets/ArtworkParts.h"
 
+#include "paint/CellText.h"
+
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
@@ -87,7 +90,7 @@ QFont ArtFont(FontFace face, int pixelHeight, int weight)
 void PaintContent(QPainter& painter, const QRectF& area, const Resource& resource, const QColor& ink)
 {
     const Look& look = *resource.look;
-    const QString text = QString::fromUtf8(resource.caption);
+    const QString text = QCoreApplication::translate(look.context, resource.caption);
     const qreal padding = look.alignLeft ? 10 : 8;
     const qreal iconWidth = resource.icon ? look.iconSize : 0;
     const qreal gap = (resource.icon && !text.isEmpty()) ? std::round(look.iconSize * 0.4) : 0;
@@ -108,6 +111,9 @@ void PaintContent(QPainter& painter, const QRectF& area, const Resource& resourc
     }
     if (!text.isEmpty()) {
         DrawInkText(painter, text, font, x, area.center().y(), ink);
+        const QRectF inkBox = QFontMetricsF(font).tightBoundingRect(text);
+        ReportDrawnText({text, area.adjusted(padding, 0, -padding, 0),
+                         QRectF(x, area.center().y() - inkBox.height() / 2, inkBox.width(), inkBox.height())});
     }
 }
 

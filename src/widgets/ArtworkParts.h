@@ -61,6 +61,7 @@ struct Look {
                                           // border takes it and the pressed face leans towards it
     QColor accent{};                      // valid: the pressed picture (a pinned page button) carries a bar of it
     bool accentAtLeft = false;            // the bar runs down the left edge rather than along the bottom
+    const char* context = "";             // the translation context of the captions of this kind of face
 };
 
 struct Resource;
@@ -81,7 +82,7 @@ struct Resource {
     int height = 0;
     int pictures = 1;
     const Look* look = nullptr;  // for PaintFace
-    const char* caption = "";    // UTF-8
+    const char* caption = "";    // UTF-8, the source text of its translation in the look's context
     IconPainter icon = nullptr;  // drawn before the caption
     int fontHeight = 0;
     Painter paint = PaintFace;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -157,21 +158,25 @@ TEST_F(ZorvanectlFault, FrameWaitingInItsBootloaderIsReportedWithAStatusOfItsOwn
     FrameState frame = State();
     frame.running = Personality::Bootloader;
     backend->frame().SetState(frame);
+    const std::filesystem::path reportFolder = std::filesystem::path(::testing::TempDir()) / "report-of-bootloader";
+    std::filesystem::remove_all(reportFolder);
     const struct {
         std::vector<std::string> args;
         const char* result;
     } cases[] = {
         {{"info"}, "waitsInBootloader: true"},
         {{"--json", "info"}, R"({"waitsInBootloader":true})"},
+        {{"report", reportFolder.string()}, ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.result);
+        SCOPED_TRACE(c.args.back());
         out.str({});
         err.str({});
         EXPECT_EQ(RunToEnd(c.args), 8);
         EXPECT_NE(out.str().find(c.result), std::string::npos) << out.str();
         EXPECT_NE(err.str().find("waits in its bootloader"), std::string::npos) << err.str();
     }
+    EXPECT_FALSE(std::filesystem::exists(reportFolder / "report.json"));
     EXPECT_EQ(State().running, Personality::Bootloader) << "only looked";
 }
 

@@ -89,7 +89,7 @@ TEST_F(Zorvanectl, CommandLineFaultsAndTheFrameOfThisMachineHaveTheirExitCodes)
         {{"--simulated", "info", "--weak"}, 2, "unknown option '--weak'"},
         {{"--simulated", "signal", "--weak", "--kind", "power"}, 2, "--weak"},
         {{"--simulated", "calibration", "import"}, 2, "FILE"},
-        {{"--simulated", "firmware", "/nonexistent/image.bin"}, 5, "打开固件文件失败"},
+        {{"--simulated", "firmware", "/nonexistent/image.bin"}, 5, "the firmware file cannot be opened (打开固件文件失败, status 60)"},
         // No frame is plugged into this machine.
         {{"info"}, 3, "no frame found"},
     };
@@ -283,7 +283,7 @@ TEST_F(Zorvanectl, FirmwareUpdateBringsTheNewVersionAndRefusesABadImageWithThePa
     const ImageFile bad(image);
     const Finished refused = Start({"--simulated", "firmware", bad.path().string()});
     EXPECT_EQ(refused.exit, 5);
-    EXPECT_NE(refused.err.find("固件文件格式错误"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("the firmware file has a format error (固件文件格式错误, status 61)"), std::string::npos) << refused.err;
     EXPECT_NE(refused.err.find("the frame was not touched"), std::string::npos) << refused.err;
     EXPECT_EQ(refused.err.find("bootloader version"), std::string::npos) << "refused before the bootloader";
 }

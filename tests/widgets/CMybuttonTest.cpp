@@ -41,6 +41,17 @@ protected:
 
     void MoveMouseTo(QPoint point) { MoveMouseOver(button, point); }
 
+    // A loaded button of its own in `window`, which is shown.
+    static CMybutton* ShowButtonIn(QWidget& window)
+    {
+        window.resize(200, 100);
+        auto* shown = new CMybutton(&window);
+        shown->setGeometry(QRect(QPoint(10, 10), kPicture));
+        shown->LoadBitmaps(kStrip, kPicture.height(), kPicture.width());
+        window.show();
+        return shown;
+    }
+
     static void MoveMouseOver(CMybutton& target, QPoint point)
     {
         QMouseEvent move(QEvent::MouseMove, point, target.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
@@ -132,11 +143,7 @@ protected:
 TEST_F(Button, TheHoverPictureGoesWhenTheCursorHasLeftWithoutALeaveEvent)
 {
     QWidget window;
-    window.resize(200, 100);
-    auto* hovered = new CMybutton(&window);
-    hovered->setGeometry(QRect(QPoint(10, 10), kPicture));
-    hovered->LoadBitmaps(kStrip, kPicture.height(), kPicture.width());
-    window.show();
+    CMybutton* hovered = ShowButtonIn(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     NoLeaveEvents noLeave;
     hovered->installEventFilter(&noLeave);
@@ -156,11 +163,7 @@ TEST_F(Button, TheHoverPictureGoesWhenTheCursorHasLeftWithoutALeaveEvent)
 TEST_F(Button, TheHoverPictureFollowsThePointerWhereverTheWindowIsThoughtToBe)
 {
     QWidget window;
-    window.resize(200, 100);
-    auto* hovered = new CMybutton(&window);
-    hovered->setGeometry(QRect(QPoint(10, 10), kPicture));
-    hovered->LoadBitmaps(kStrip, kPicture.height(), kPicture.width());
-    window.show();
+    CMybutton* hovered = ShowButtonIn(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const auto moveTo = [&](QPointF local) {
         qt_handleMouseEvent(window.windowHandle(), local, local + QPointF(700, 400), Qt::NoButton, Qt::NoButton,
