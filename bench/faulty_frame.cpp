@@ -9,6 +9,8 @@
 #include "app/MainWindowRun.h"
 #include "demo/SimulatedPlatform.h"
 #include "pages/CAdvancecdDlg.h"
+#include "pages/CCalViewDlg.h"
+#include "pages/CColumnZoomDlg.h"
 #include "pages/CCalibrationDlg.h"
 #include "pages/CDeviceSetUpDlg.h"
 #include "pages/CUpdateFirmDlg.h"
@@ -17,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -59,6 +63,10 @@ enum Case : int {
     kFirmwareSearch,
     kCloseWhileReading,
     kCloseAfterInitialise,
+    kTwoPointBeginSilent,
+    kTwoPointBeginLate,
+    kZoomSilent,
+    kZoomLate,
     kCaseCount,
 };
 
@@ -66,6 +74,7 @@ const char* const kCaseNames[kCaseCount] = {
     "start, frame answering",  "start, silent frame",      "start, late frame",        "start, garbage frame",
     "重新检测, silent",        "获取校准数据, silent",     "rotation click, silent",   "chart 开始, silent",
     "功能设置, silent",        "firmware search + 停止, silent", "close, frame just died", "close 0.5 s after 初始化",
+    "two-point Begin, silent", "two-point Begin, late",    "zoom view open + Esc, silent", "zoom view open + Esc, late",
 };
 
 std::int64_t NowNs() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); }
@@ -152,17 +161,54 @@ void Later(std::chrono::milliseconds after, std::function<void()> action)
     QTimer::singleShot(after, std::move(action));
 }
 
-// The frame goes silent, `action` runs, and the gaps are watched for the time-outs it meets.
-void ActionOnSilentFrame(SimulatedHidBackend& frame, GapMeter& meter, std::function<void()> action)
+// The frame turns faulty, `action` runs, and the gaps are watched for the time-outs it meets.
+void ActionOnFaultyFrame(SimulatedHidBackend& frame, GapMeter& meter, FrameFault fault, std::function<void()> action,
+                         std::chrono::milliseconds watched = 2500ms)
 {
-    Later(1500ms, [&frame, &meter, action] {
-        frame.FailAll(Fault::NoReply());
+    Later(1500ms, [&frame, &meter, fault, action, watched] {
+        frame.FailAll(FaultOf(fault));
         meter.Reset();
         action();
-        Later(2500ms, [&meter] {
+        Later(watched, [&meter] {
             Report("gap_ms", meter.LongestMs());
-            QCoreApplication::exit();
+            QCoreApplication::exit();  // every loop, a modal view's too
         });
+    });
+}
+
+void ActionOnSilentFrame(SimulatedHidBackend& frame, GapMeter& meter, std::function<void()> action)
+{
+    ActionOnFaultyFrame(frame, meter, FrameFault::Silent, std::move(action));
+}
+
+// Esc to the zoom view as soon as it is open (looked for every 50 ms), and how long after the double-click.
+std::int64_t zoomAskedNs = 0;
+
+void EscapeOnceOpen()
+{
+    auto* zoom = dynamic_cast<CColumnZoomDlg*>(QApplication::activeModalWidget());  // the window is modal too
+    if (!zoom)
+        return Later(50ms, EscapeOnceOpen);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(zoom, &escape);
+    Report("zoom_closed", zoom->isVisible() ? 0 : 1);
+    Report("zoom_open_ms", static_cast<double>(NowNs() - zoomAskedNs) / 1e6);
+}
+
+// Acquisition runs on a healthy frame; the frame turns faulty, a double-click on the chart opens the
+// zoom view, and Esc closes it a second later.
+void ZoomWhileAcquiring(SimulatedHidBackend& frame, CZorvaneTestDlg& window, GapMeter& meter, FrameFault fault)
+{
+    Later(500ms, [&, fault] {
+        window.OnHotKey(CZorvaneTestDlg::kHotKeyStartAcquisition);
+        ActionOnFaultyFrame(frame, meter, fault, [&] {
+            QWidget& chart = window.page(CZorvaneTestDlg::Slot::ChartView);
+            QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(300, 200), chart.mapToGlobal(QPointF(300, 200)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            zoomAskedNs = NowNs();
+            QApplication::sendEvent(&chart, &click);
+            Later(1000ms, EscapeOnceOpen);
+        }, 10000ms);
     });
 }
 
@@ -259,6 +305,13 @@ int RunChild(int argc, char** argv, Case which)
             return CloseWhileAcquiring(*frame, window, false, 50ms);
         case kCloseAfterInitialise:
             return CloseWhileAcquiring(*frame, window, true, 500ms);
+        case kTwoPointBeginSilent:
+        case kTwoPointBeginLate:
+            return ActionOnFaultyFrame(*frame, meter, which == kTwoPointBeginSilent ? FrameFault::Silent : FrameFault::Late,
+                                       [&] { Advanced(window).calibrationPage().twoPointScreen().Start(); });
+        case kZoomSilent:
+        case kZoomLate:
+            return ZoomWhileAcquiring(*frame, window, meter, which == kZoomSilent ? FrameFault::Silent : FrameFault::Late);
         case kCaseCount:
             return;
         }
@@ -291,6 +344,10 @@ void BM_FaultyFrame(benchmark::State& state)
         firstPaint = std::max(firstPaint, reports["first_paint_ms"]);
         longestGap = std::max(longestGap, reports["gap_ms"]);
         stop = std::max(stop, reports["stop_ms"]);
+        if ((which == kZoomSilent || which == kZoomLate) && reports["zoom_closed"] != 1) {
+            state.SkipWithError("the zoom view did not open and close");
+            return;
+        }
         if (reports.contains("close_ns"))
             closing = std::max(closing, (reports["end_ns"] - reports["close_ns"]) / 1e6);
         state.SetIterationTime(std::max({reports["gap_ms"], reports["stop_ms"], closing}) / 1e3);

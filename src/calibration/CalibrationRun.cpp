@@ -34,32 +34,58 @@ LinkStatus StoreRecord(DeviceProtocol& protocol, const NinePointCalibration& rec
 }
 
 // Which touch mode and what the frame does on its own around a target screen: `closing` 0 while a
-// screen is open, 1 once it closed.
-void SendScreenSettings(DeviceProtocol& protocol, std::int32_t touchMode, std::uint8_t closing)
+// screen is open, 1 once it closed. The first failure, if any.
+LinkStatus SendScreenSettings(DeviceProtocol& protocol, std::int32_t touchMode, std::uint8_t closing)
 {
-    SendCommand(protocol, commands::SetTouchMode(static_cast<std::uint8_t>(touchMode)));
-    SendCommand(protocol, commands::Command04(closing));
-    SendCommand(protocol, commands::CommandA212(closing));
+    LinkStatus first = link_status::kOk;
+    for (const auto& command : {commands::SetTouchMode(static_cast<std::uint8_t>(touchMode)),
+                                commands::Command04(closing), commands::CommandA212(closing)}) {
+        const LinkStatus status = SendCommand(protocol, command);
+        if (first == link_status::kOk)
+            first = status;
+    }
+    return first;
+}
+
+TargetRun::Apply Status(LinkStatus status)
+{
+    return [status] { return status; };
+}
+
+// The frame's calibration reset, then `record` read again (left as it was where the read fails).
+template <typename Record>
+LinkStatus ResetAndRead(DeviceProtocol& protocol, Record& record)
+{
+    SendCommand(protocol, commands::ResetCalibration());
+    return ReadRecord(protocol, record);
 }
 
 }  // namespace
 
 template <typename Session>
-LinkStatus CalibrationRun<Session>::Begin(DeviceProtocol& protocol)
+TargetRun::DeviceStep CalibrationRun<Session>::BeginStep()
 {
     BackToFirstTarget();
     session.touch.Release();  // a touch held when the screen last closed is gone
-    if (const LinkStatus status = ReadRecord(protocol, session.record))
-        return status;
-    QueryRotation(protocol, session.orientation.rotation);
-    QueryReverse(protocol, session.orientation.reversed);
-    std::int32_t touchMode = savedTouchMode_;
-    if (QueryTouchMode(protocol, touchMode) == link_status::kOk && !calibrationSettingsSent_)
-        savedTouchMode_ = touchMode;
-    SendScreenSettings(protocol, touch_mode::kMouse, 0);
-    calibrationSettingsSent_ = true;
-    session.changed = false;
-    return link_status::kOk;
+    return [this, kept = kept_, record = session.record,
+            orientation = session.orientation](DeviceProtocol& protocol) mutable -> Apply {
+        if (const LinkStatus status = ReadRecord(protocol, record))
+            return Status(status);
+        QueryRotation(protocol, orientation.rotation);
+        QueryReverse(protocol, orientation.reversed);
+        std::int32_t touchMode = kept->savedTouchMode;
+        if (QueryTouchMode(protocol, touchMode) == link_status::kOk && !kept->calibrationSettingsSent)
+            kept->savedTouchMode = touchMode;
+        SendScreenSettings(protocol, touch_mode::kMouse, 0);
+        kept->calibrationSettingsSent = true;
+        // `this` only here, on the run's own thread.
+        return [this, record, orientation] {
+            session.record = record;
+            session.orientation = orientation;
+            session.changed = false;
+            return link_status::kOk;
+        };
+    };
 }
 
 template <>
@@ -75,33 +101,45 @@ TickOutcome CalibrationRun<NinePointSession>::Tick(ScreenSize screen)
 }
 
 template <typename Session>
-LinkStatus CalibrationRun<Session>::WriteCorrection(DeviceProtocol& protocol)
-{
-    return CorrectionWrite()(protocol);
-}
-
-template <typename Session>
 std::function<LinkStatus(DeviceProtocol&)> CalibrationRun<Session>::CorrectionWrite() const
 {
     return [record = session.record](DeviceProtocol& protocol) { return WriteRecord(protocol, record); };
 }
 
 template <typename Session>
-void CalibrationRun<Session>::End(DeviceProtocol& protocol, int answer)
+TargetRun::DeviceStep CalibrationRun<Session>::EndStep(int answer)
 {
-    if (answer == save_answer::kYes)
-        StoreRecord(protocol, session.record);
-    else if (answer == save_answer::kNo)
-        Reset(protocol);
-    SendScreenSettings(protocol, savedTouchMode_, 1);
-    calibrationSettingsSent_ = false;
+    return [this, kept = kept_, record = session.record, answer](DeviceProtocol& protocol) mutable -> Apply {
+        bool readAgain = false;
+        if (answer == save_answer::kYes) {
+            StoreRecord(protocol, record);
+        } else if (answer == save_answer::kNo) {
+            ResetAndRead(protocol, record);
+            readAgain = true;
+        }
+        LinkStatus status = link_status::kOk;
+        if (kept->calibrationSettingsSent)  // a run whose Begin failed has changed nothing to give back
+            status = SendScreenSettings(protocol, kept->savedTouchMode, 1);
+        kept->calibrationSettingsSent = false;
+        if (!readAgain)
+            return Status(status);
+        return [this, record, status] {
+            session.record = record;
+            return status;
+        };
+    };
 }
 
 template <typename Session>
-void CalibrationRun<Session>::Reset(DeviceProtocol& protocol)
+TargetRun::DeviceStep CalibrationRun<Session>::ResetStep()
 {
-    SendCommand(protocol, commands::ResetCalibration());
-    ReadRecord(protocol, session.record);
+    return [this, record = session.record](DeviceProtocol& protocol) mutable -> Apply {
+        const LinkStatus status = ResetAndRead(protocol, record);
+        return [this, record, status] {
+            session.record = record;
+            return status;
+        };
+    };
 }
 
 template class CalibrationRun<TwoPointSession>;

@@ -54,7 +54,7 @@ void CColumnNormalDlg::OnLeftDoubleClick(QPoint position)
 {
     if (kParameterArea.contains(position)) {
         // The next frames show whatever it read.
-        refresh_.Start([] { return chartInfo().Refresh(GetDeviceProtocol()); }, NoteLinkStatus);
+        operation_.Start([] { return chartInfo().Refresh(GetDeviceProtocol()); }, NoteLinkStatus);
         return;
     }
     if (chart().requests().acquiring())
@@ -62,17 +62,29 @@ void CColumnNormalDlg::OnLeftDoubleClick(QPoint position)
 }
 
 // Only one chart may read at a time: this one's scan mode off has gone out before the zoom view's scan
-// mode on, and the zoom view's worker has ended before this chart starts again.
+// mode on, and the zoom view's worker has ended before this chart starts again. Both waits for a worker
+// are the device thread's; meanwhile the page starts nothing else on the frame.
 void CColumnNormalDlg::RunZoomView()
 {
     chart().requests().Stop();
-    chart().requests().AwaitSent();
-    {
-        CColumnZoomDlg zoom(this);
-        zoom.OnInitDialog();
-        zoom.exec();
-    }
-    StartAcquisition(chart());  // a failure leaves the view idle
+    operation_.Start([&requests = chart().requests()] { requests.AwaitSent(); }, [this] {
+        auto* zoom = new CColumnZoomDlg(this);  // deleted once its worker has ended
+        zoom->OnInitDialog();
+        zoom->exec();
+        operation_.Start([zoom] { zoom->StopWorker(); }, [this, zoom] {
+            delete zoom;
+            ResumeAcquisition();
+        });
+    });
+}
+
+void CColumnNormalDlg::ResumeAcquisition()
+{
+    operation_.Start([] { return chartInfo().Refresh(GetDeviceProtocol()); }, [this](LinkStatus status) {
+        NoteLinkStatus(status);
+        if (status == link_status::kOk)
+            PrepareChart(chart());  // a failure leaves the view idle
+    });
 }
 
 }  // namespace zorvane

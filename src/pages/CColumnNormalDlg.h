@@ -8,7 +8,7 @@ namespace zorvane {
 // The column chart page beside the selection panel: 854 x 584, its worker started idle when the page is
 // made. A left double-click on the X side's parameters reads the frame's identification again; anywhere
 // else while acquiring it opens the zoom view, acquisition moving there and back. The identification is
-// read on the device thread.
+// read, and the hand-overs to and from the zoom view awaited, on the device thread.
 class CColumnNormalDlg : public CTestViewBaseDlg {
 public:
     static constexpr int kWidth = 854;
@@ -30,9 +30,10 @@ protected:
 
 private:
     void RunZoomView();
+    void ResumeAcquisition();
     void RequestEnd();
 
-    DeviceOperation refresh_{*this};
+    DeviceOperation operation_{*this};
 };
 
 }  // namespace zorvane

@@ -29,7 +29,7 @@ void CColumnZoomDlg::OnInitDialog()
 
 void CColumnZoomDlg::done(int result)
 {
-    StopWorker();
+    chart().exitRequest().Raise();
     CTestViewBaseDlg::done(result);
 }
 

@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <tuple>
+#include <utility>
 
 namespace zorvane {
 namespace {
@@ -81,10 +82,8 @@ void CTargetViewBaseDlg::CoverScreen()
 
 void CTargetViewBaseDlg::Start()
 {
-    if (run().Begin(GetDeviceProtocol()) != link_status::kOk) {
-        Close();  // hidden already, unless a shown screen was restarting
+    if (operation_.running())
         return;
-    }
     CoverScreen();
     showFullScreen();
     tickTimer_.start();
@@ -92,6 +91,13 @@ void CTargetViewBaseDlg::Start()
     exitButton_.move(ToQt(places.exit));
     resetButton_.move(ToQt(places.reset));
     update();
+    open_ = true;
+    RunOnFrame(run().BeginStep(), [this](LinkStatus status) {
+        if (status != link_status::kOk) {
+            open_ = false;
+            Close();
+        }
+    });
 }
 
 void CTargetViewBaseDlg::RecalculateFrame()
@@ -99,13 +105,30 @@ void CTargetViewBaseDlg::RecalculateFrame()
     CoverScreen();
     if (!isVisible())
         return;
-    tickTimer_.stop();
+    if (operation_.running()) {
+        restartWanted_ = true;  // once the frame has answered what it was asked
+        return;
+    }
     Start();
+}
+
+void CTargetViewBaseDlg::RunOnFrame(TargetRun::DeviceStep step, std::function<void(LinkStatus)> then,
+                                    DeviceThread::OnClose onClose)
+{
+    operation_.Start([step = std::move(step)] { return step(GetDeviceProtocol()); },
+                     [this, then = std::move(then)](const TargetRun::Apply& apply) {
+                         const LinkStatus status = apply();
+                         NoteLinkStatus(status);
+                         then(status);
+                         if (std::exchange(restartWanted_, false) && open_ && isVisible())
+                             Start();
+                     },
+                     onClose);
 }
 
 void CTargetViewBaseDlg::Tick()
 {
-    if (!isVisible() || prompting_ || correctionWrite_.running())
+    if (!isVisible() || prompting_ || operation_.running())
         return;
     switch (run().Tick(screen_)) {
     case TickOutcome::Idle:
@@ -117,33 +140,44 @@ void CTargetViewBaseDlg::Tick()
         Finish();
         return;
     case TickOutcome::WriteRecord:
-        correctionWrite_.Start([write = run().CorrectionWrite()] { return write(GetDeviceProtocol()); },
-                               [this](LinkStatus status) {
-                                   NoteLinkStatus(status);
-                                   if (status != link_status::kOk)
-                                       Close();
-                               });
+        RunOnFrame(
+            [write = run().CorrectionWrite()](DeviceProtocol& protocol) -> TargetRun::Apply {
+                return [status = write(protocol)] { return status; };
+            },
+            [this](LinkStatus status) {
+                if (status != link_status::kOk) {
+                    open_ = false;
+                    Close();
+                }
+            });
         return;
     }
 }
 
 void CTargetViewBaseDlg::Finish()
 {
-    if (prompting_)
+    if (prompting_ || operation_.running() || !open_)
         return;  // the prompt answers first (its keys and the exit button reach the screen)
     int answer = save_answer::kNotAsked;
     if (run().changed()) {
         answer = AskAboutSaving();
+        if (!open_)
+            return;  // abandoned while the prompt was open: the frame has been seen to
         if (answer == save_answer::kCancel) {
             run().BackToFirstTarget();
             update();
             return;
         }
     }
-    run().End(GetDeviceProtocol(), answer);
-    if (refresh_)
-        refresh_();
-    Close();
+    open_ = false;
+    RunOnFrame(
+        run().EndStep(answer),
+        [this](LinkStatus) {
+            if (refresh_)
+                refresh_();
+            Close();
+        },
+        DeviceThread::OnClose::Run);
 }
 
 int CTargetViewBaseDlg::AskAboutSaving()
@@ -156,20 +190,25 @@ int CTargetViewBaseDlg::AskAboutSaving()
 
 void CTargetViewBaseDlg::Reset()
 {
-    if (!prompting_)
-        run().Reset(GetDeviceProtocol());
+    if (!prompting_ && open_)
+        RunOnFrame(run().ResetStep(), [](LinkStatus) {});
 }
 
+// The settings go back on the device thread after whatever the screen asked of the frame before, and
+// the close sequence waits for them; nothing comes back to the screen, which closes at once.
 void CTargetViewBaseDlg::Abandon()
 {
     if (!isVisible())
         return;
+    if (open_) {
+        open_ = false;
+        GetDeviceThread().Post([step = run().EndStep(save_answer::kNotAsked)] { step(GetDeviceProtocol()); },
+                               DeviceThread::OnClose::Run);
+    }
     if (prompting_) {
         if (auto* prompt = findChild<CSaveCaldataDlg*>())
             prompt->done(save_answer::kNotAsked);
-        return;
     }
-    run().End(GetDeviceProtocol(), save_answer::kNotAsked);
     Close();
 }
 

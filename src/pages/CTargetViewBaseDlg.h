@@ -26,13 +26,16 @@ class ScreenOfWindow;
 // animation timer that runs for the screen's whole life, the pointer seam that feeds the run's touch,
 // the save prompt and the keys. A concrete screen supplies its run, its picture and its animation.
 //
-// UI thread, apart from the correction writes, which run on the device thread: the ticks wait while one
-// runs, so the loop sees each correction take effect before it corrects again. The screen owns its
-// buttons, timers and pointer; the page owns the screen, created hidden and shown only by Start(). Device failures show nothing: a failed record read in Start()
-// leaves the screen hidden, a failed correction write hides it at once without restoring the frame
-// or refreshing the page, and every other failure is ignored. The screen closes only through
-// Finish() or a failed write: Esc runs Finish(), Enter, the help key, Alt+F4 and a close request of
-// the window system do nothing.
+// UI thread, apart from the run's device sequences (Begin, each correction write, Reset, End), which
+// run one at a time on the device thread, their answers coming back queued. While one runs the screen
+// takes no new device input: the ticks wait (so the loop sees each correction take effect before it
+// corrects again), and reset, exit and Esc do nothing. The screen owns its buttons, timers and
+// pointer; the page owns the screen, created hidden and shown only by Start(). Device failures show
+// nothing: a failed record read in Begin hides the screen again, a failed correction write hides it
+// without restoring the frame or refreshing the page, and every other failure is ignored. The screen
+// closes only through Finish(), Abandon() or a failure: Esc runs Finish(); Enter, the help key,
+// Alt+F4 and a close request of the window system do nothing. End goes out once per run, whichever
+// way the run ends, and the close sequence does not drop it.
 class CTargetViewBaseDlg : public QDialog {
 public:
     static constexpr int kExitButton = 1008;
@@ -50,15 +53,15 @@ public:
     // Replaces the modal CSaveCaldataDlg (tests answer it).
     void SetSavePrompt(SavePrompt prompt) { savePrompt_ = std::move(prompt); }
 
-    // Begins a run on the frame and shows the screen; a failed record read leaves it hidden.
+    // Shows the screen and begins a run on the frame; a failed record read hides the screen again.
     void Start();
     // Asks about saving when the run changed anything; "取消" goes on calibrating on the first
-    // target, every other answer ends the run, refreshes the page and hides the screen.
+    // target, every other answer ends the run, then refreshes the page and hides the screen.
     void Finish();
     void Reset();
-    // The program ends on a signal: a shown screen gives the frame back the touch mode and settings its
-    // run saved, commits and resets nothing, and closes; an open save prompt is answered with nothing,
-    // which makes the run end the same way once the prompt's loop has unwound.
+    // The program ends on a signal: a shown screen closes at once, and the frame gets back the touch
+    // mode and settings its run saved, with nothing committed or reset; an open save prompt is answered
+    // with nothing.
     void Abandon();
     // What timer 1 does every 20 ms: one tick of the run while the screen is shown.
     void Tick();
@@ -104,6 +107,9 @@ protected:
 private:
     void CoverScreen();
     int AskAboutSaving();
+    // Runs `step` on the device thread, brings its answers into the run and hands `then` its status.
+    void RunOnFrame(TargetRun::DeviceStep step, std::function<void(LinkStatus)> then,
+                    DeviceThread::OnClose onClose = DeviceThread::OnClose::Drop);
     // Ends the loop and hides the screen.
     void Close();
 
@@ -119,7 +125,9 @@ private:
     SavePrompt savePrompt_;
     bool prompting_ = false;  // ticks wait while the prompt's modal loop runs
     std::unique_ptr<ScreenOfWindow> screenOfOwner_;
-    DeviceOperation correctionWrite_{*this};
+    bool open_ = false;          // the run holds the frame in its settings; End not sent yet
+    bool restartWanted_ = false; // a recalculated frame waits for the operation under way
+    DeviceOperation operation_{*this};
 };
 
 }  // namespace zorvane

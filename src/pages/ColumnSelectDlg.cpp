@@ -185,19 +185,19 @@ void ColumnSelectDlg::OnInitDialog()
 
 void ColumnSelectDlg::PlaceButtons()
 {
-    struct ButtonPlace {
+    struct MemberButtonRow {
         CMybutton ColumnSelectDlg::*button;
         int id;
         int y;
         int strip;
     };
-    static constexpr ButtonPlace kPlaces[] = {
+    static constexpr MemberButtonRow kPlaces[] = {
         {&ColumnSelectDlg::drawButton_, kDrawButton, 392, kDrawStrip},
         {&ColumnSelectDlg::initialiseButton_, kInitialiseButton, 441, kInitialiseStrip},
         {&ColumnSelectDlg::startButton_, kStartButton, 490, kStartStrip},
         {&ColumnSelectDlg::stopButton_, kStopButton, 539, kStopStrip},
     };
-    for (const ButtonPlace& place : kPlaces) {
+    for (const MemberButtonRow& place : kPlaces) {
         CMybutton& button = this->*place.button;
         button.setParent(this);
         PlaceButton(button, place.id, {kButtonX, place.y, kButtonWidth, kButtonHeight}, place.strip);

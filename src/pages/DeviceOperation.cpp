@@ -4,21 +4,51 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <atomic>
 #include <mutex>
+#include <utility>
 
 namespace zorvane {
+namespace {
+
+// Results posted to a page that has neither had them nor gone.
+std::atomic<int> undeliveredResults{0};
+
+}  // namespace
 
 // Where the device thread posts a result. It is detached under its lock before the page's members
 // go, so no post can reach a deleted object, and deleting `target` discards a post already made.
 struct DeviceOperation::Receiver {
     std::mutex lock;
-    std::unique_ptr<QObject> target = std::make_unique<QObject>();
+    std::unique_ptr<QObject> target = std::make_unique<QObject>();  // guarded by lock
+    int posted = 0;                                                  // guarded by lock: not delivered yet
 
     void Post(std::function<void()> finish)
     {
         std::lock_guard guard(lock);
-        if (target)
-            QMetaObject::invokeMethod(target.get(), std::move(finish), Qt::QueuedConnection);
+        if (!target)
+            return;
+        ++posted;
+        ++undeliveredResults;
+        QMetaObject::invokeMethod(
+            target.get(),
+            [this, finish = std::move(finish)] {
+                {
+                    std::lock_guard delivered(lock);
+                    --posted;
+                    --undeliveredResults;
+                }
+                finish();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The posts not delivered yet are discarded with the target.
+    std::unique_ptr<QObject> Detach()
+    {
+        std::lock_guard guard(lock);
+        undeliveredResults -= std::exchange(posted, 0);
+        return std::move(target);
     }
 };
 
@@ -40,14 +70,10 @@ DeviceOperation::~DeviceOperation()
     // in a test): the work may use what lives only as long as the process's statics, so it ends first.
     if (running_)
         thread_->WaitIdle();
-    std::unique_ptr<QObject> target;
-    {
-        std::lock_guard guard(receiver_->lock);
-        target = std::move(receiver_->target);
-    }
+    receiver_->Detach();
 }
 
-bool DeviceOperation::StartJob(Job job)
+bool DeviceOperation::StartJob(Job job, DeviceThread::OnClose onClose)
 {
     if (running_)
         return false;
@@ -62,7 +88,7 @@ bool DeviceOperation::StartJob(Job job)
             Finish();
             finish();
         });
-    });
+    }, onClose);
     return true;
 }
 
@@ -85,7 +111,7 @@ void FinishDeviceWork()
     do {
         thread.WaitIdle();
         QCoreApplication::sendPostedEvents();
-    } while (!thread.idle());
+    } while (!thread.idle() || undeliveredResults > 0);  // a result posted after the last delivery
 }
 
 }  // namespace zorvane

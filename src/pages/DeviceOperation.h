@@ -36,8 +36,9 @@ public:
 
     bool running() const { return running_; }
 
+    // `onClose` tells whether the close sequence may drop the work while it waits for the thread.
     template <typename Work, typename Done>
-    bool Start(Work work, Done done)
+    bool Start(Work work, Done done, DeviceThread::OnClose onClose = DeviceThread::OnClose::Drop)
     {
         return StartJob([work = std::move(work), done = std::move(done)]() mutable -> std::function<void()> {
             if constexpr (std::is_void_v<std::invoke_result_t<Work&>>) {
@@ -46,7 +47,7 @@ public:
             } else {
                 return [done, result = work()]() mutable { done(std::move(result)); };
             }
-        });
+        }, onClose);
     }
 
 private:
@@ -54,7 +55,7 @@ private:
     // Runs on the device thread and returns what finishes the operation on the interface thread.
     using Job = std::function<std::function<void()>()>;
 
-    bool StartJob(Job job);
+    bool StartJob(Job job, DeviceThread::OnClose onClose);
     void Finish();
 
     QWidget& page_;

@@ -17,13 +17,13 @@ DeviceThread::~DeviceThread()
     thread_.join();
 }
 
-void DeviceThread::Post(Job job)
+void DeviceThread::Post(Job job, OnClose onClose)
 {
     {
         std::lock_guard guard(lock_);
         if (stopping_)
             return;
-        jobs_.push_back(std::move(job));
+        jobs_.push_back({std::move(job), onClose});
     }
     changed_.notify_all();
 }
@@ -31,7 +31,7 @@ void DeviceThread::Post(Job job)
 void DeviceThread::DropPending()
 {
     std::lock_guard guard(lock_);
-    jobs_.clear();
+    std::erase_if(jobs_, [](const Waiting& waiting) { return waiting.onClose == OnClose::Drop; });
     changed_.notify_all();
 }
 
@@ -59,7 +59,7 @@ void DeviceThread::Run()
         changed_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
         if (stopping_)
             return;
-        Job job = std::move(jobs_.front());
+        Job job = std::move(jobs_.front().job);
         jobs_.pop_front();
         busy_ = true;
         guard.unlock();

@@ -13,11 +13,14 @@ namespace zorvane {
 // The window program's one thread for talking to the frame: pages hand it whole operations of their
 // window-free models, which run one after the other in the order they were posted, so the interface
 // thread never waits on the frame. A job knows nothing of windows; how its result gets back is the
-// poster's (DeviceOperation). Closing drops the jobs not yet begun; the destructor does too, then waits
-// for the job under way and joins.
+// poster's (DeviceOperation). Closing drops the jobs not yet begun, except those that give the frame
+// back what the program changed; the destructor drops every one, then waits for the job under way
+// and joins.
 class DeviceThread {
 public:
     using Job = std::function<void()>;
+    // Whether closing drops the job while it waits.
+    enum class OnClose { Drop, Run };
 
     DeviceThread();
     ~DeviceThread();
@@ -25,8 +28,9 @@ public:
     DeviceThread& operator=(const DeviceThread&) = delete;
 
     // Any thread. Ignored once the thread is stopping.
-    void Post(Job job);
-    // The jobs not begun yet are forgotten; the one under way runs to its end.
+    void Post(Job job, OnClose onClose = OnClose::Drop);
+    // The jobs not begun yet are forgotten, but for those posted with OnClose::Run; the one under
+    // way runs to its end.
     void DropPending();
     // Returns once no job runs or waits, or false when `within` passes first.
     bool WaitIdle(std::optional<std::chrono::milliseconds> within = std::nullopt);
@@ -37,7 +41,12 @@ private:
 
     mutable std::mutex lock_;
     std::condition_variable changed_;
-    std::deque<Job> jobs_;  // guarded by lock_
+    struct Waiting {
+        Job job;
+        OnClose onClose;
+    };
+
+    std::deque<Waiting> jobs_;  // guarded by lock_
     bool busy_ = false;     // guarded by lock_: a job is under way
     bool stopping_ = false; // guarded by lock_
     std::thread thread_;    // last: started once everything it uses exists

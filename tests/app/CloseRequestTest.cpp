@@ -60,6 +60,7 @@ protected:
     {
         CCalViewDlg& screen = Advanced().calibrationPage().twoPointScreen();
         screen.Start();
+        FinishDeviceWork();
         return screen;
     }
 

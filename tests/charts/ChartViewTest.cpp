@@ -139,18 +139,26 @@ TEST_F(ChartView, TheZoomViewTakesAcquisitionOverAndGivesItBack)
         StartAcquiring();
         bool zoomAcquired = false;
         bool enterIgnored = false;
+        bool zoomClosed = false;
         QSize zoomSize;
-        QTimer::singleShot(0, [&] {
+        // The zoom view opens once the normal view's scan mode off has gone out; then, inside its loop:
+        QTimer whenOpen;
+        QObject::connect(&whenOpen, &QTimer::timeout, [&] {
             auto* zoom = dynamic_cast<CColumnZoomDlg*>(QApplication::activeModalWidget());
             if (!zoom)
                 return;
+            whenOpen.stop();
             zoomSize = zoom->ShownFrame().isNull() ? zoom->size() : zoom->ShownFrame().size();
             zoomAcquired = QTest::qWaitFor([&] { return !zoom->chart().data().xValue.empty(); }, kGenerousMs);
             QTest::keyClick(zoom, Qt::Key_Return);
             enterIgnored = zoom->isVisible();
             c.close(*zoom);
+            zoomClosed = true;
         });
+        whenOpen.start(1);
         QTest::mouseDClick(view.get(), Qt::LeftButton, {}, QPoint(300, 200));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return zoomClosed && view->chart().requests().acquiring(); }, kGenerousMs))
+            << c.how;
 
         EXPECT_TRUE(zoomAcquired) << c.how;
         EXPECT_TRUE(enterIgnored) << c.how;

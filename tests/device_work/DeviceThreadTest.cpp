@@ -25,18 +25,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A job that runs until the test lets it go.
-class Gate {
-public:
-    void Open() { opened_.set_value(); }
-    void Pass() { gate_.wait(); }
-
-private:
-    std::promise<void> opened_;
-    std::shared_future<void> gate_ = opened_.get_future().share();
-};
-
-TEST(DeviceThread, RunsJobsInTheOrderPostedAndDropsOnlyThoseNotBegun)
+TEST(DeviceThread, RunsJobsInTheOrderPostedAndDropsOnlyThoseNotBegunThatClosingMayDrop)
 {
     DeviceThread thread;
     std::mutex lock;
@@ -55,6 +44,7 @@ TEST(DeviceThread, RunsJobsInTheOrderPostedAndDropsOnlyThoseNotBegun)
         record(1)();
     });
     thread.Post(record(2));
+    thread.Post(record(5), DeviceThread::OnClose::Run);
     entered.get_future().wait();
     EXPECT_FALSE(thread.WaitIdle(10ms)) << "a job under way";
 
@@ -64,7 +54,7 @@ TEST(DeviceThread, RunsJobsInTheOrderPostedAndDropsOnlyThoseNotBegun)
     gate.Open();
     ASSERT_TRUE(thread.WaitIdle());
     std::lock_guard guard(lock);
-    EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(ran, (std::vector<int>{1, 5, 3, 4})) << "a job that must run on closing is kept";
 }
 
 class PageOperation : public SimulatedLink {
@@ -104,6 +94,25 @@ TEST_F(PageOperation, RunsOffTheInterfaceThreadOneAtATimeAndHandsTheResultBackQu
     EXPECT_TRUE(operation.Start([] {}, [&] { results.push_back(9); }));
     FinishDeviceWork();
     EXPECT_EQ(results, (std::vector<int>{7, 9}));
+}
+
+// Without an event loop, a result that starts more work gets that work's result too, however fast the
+// device thread was done with it.
+TEST_F(PageOperation, FinishingTheWorkAlsoFinishesWhatAResultStarted)
+{
+    QWidget page;
+    DeviceOperation first(page);
+    DeviceOperation second(page);
+    std::vector<int> results;
+    for (int round = 0; round < 20; ++round) {
+        results.clear();
+        first.Start([] { return 1; }, [&](int result) {
+            results.push_back(result);
+            second.Start([] { return 2; }, [&](int next) { results.push_back(next); });
+        });
+        FinishDeviceWork();
+        ASSERT_EQ(results, (std::vector<int>{1, 2})) << "round " << round;
+    }
 }
 
 TEST_F(PageOperation, APageThatGoesGetsNoResultAndWaitsForItsWork)

@@ -121,6 +121,7 @@ TYPED_TEST(OnScaledTargetScreen, CalibratesAFrameThatWorksInTheScreensPixels)
     ASSERT_EQ(logical, (QSizeF(kScreenPixels) / ScreenScale()).toSize());
 
     this->screen->Start();
+    FinishDeviceWork();
     ASSERT_TRUE(this->screen->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(this->screen.get()));
     const ScreenSize size = this->screen->screenSize();

@@ -261,6 +261,7 @@ TEST_F(CalibrationPageTest, CalibrateOpensTheScreenOfTheKindAndItsEndRefreshesTh
     EXPECT_TRUE(page->ninePointScreen().isVisible());
     EXPECT_FALSE(page->twoPointScreen().isVisible());
     page->ninePointScreen().Finish();
+    FinishDeviceWork();
     EXPECT_FALSE(page->ninePointScreen().isVisible());
 }
 

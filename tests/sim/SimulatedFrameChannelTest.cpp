@@ -9,7 +9,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace zorvane {
 namespace {
@@ -59,9 +61,11 @@ TEST_F(SimulatedFrameChannel, NoReplyIsSentTwiceThenGivesUp)
     EXPECT_FALSE(channel.IsOpen());
 }
 
-// A frame that answers every request 10 ms after its time-out does not answer, as the time-outs say:
-// no attempt takes the reply the frame still owed an earlier one, and once the frame is prompt again the
-// reply is the frame's value of now.
+// A frame that answers every request only after its time-out does not answer, as the time-outs say: no
+// attempt takes the reply the frame still owed an earlier one, and once the frame is prompt again the
+// reply is the frame's value of now. Each late reply comes once the next attempt is on the wire, so
+// "after the time-out" holds however slowly the machine runs; the reply to a transaction's last
+// attempt finds its interface closed and is lost.
 TEST_F(SimulatedFrameChannel, AFrameThatAlwaysAnswersLateIsAFrameThatDoesNotAnswer)
 {
     const auto setRotation = [this](std::uint8_t rotation) {
@@ -73,13 +77,23 @@ TEST_F(SimulatedFrameChannel, AFrameThatAlwaysAnswersLateIsAFrameThatDoesNotAnsw
     unthrottled.rescanThrottle = 0;  // every failure closes the interface; each transaction opens it again
     channel.ApplyFilter(unthrottled);
     const Command query = commands::GetRotation();
-    sim->FailAll(Fault::LateReply(std::chrono::milliseconds(query.timeoutMs + 10)));
+    sim->FailAll(Fault::NoReply());  // the frame's own replies never come; the late ones below do
+    std::optional<Report> owed;      // the frame's reply to the attempt before, still on its way
+    sim->WatchRequests([&](const Report& request) {  // on this thread, inside the write
+        if (owed)
+            sim->SendInputReport(*owed);
+        const std::vector<Report> answer = sim->frame().Answer(request);
+        owed = answer.empty() ? std::nullopt : std::optional(answer.front());
+    });
     Report reply{};
     for (const std::uint8_t rotation : {std::uint8_t{1}, std::uint8_t{2}}) {
         setRotation(rotation);
+        owed.reset();
         EXPECT_EQ(channel.Transact(query.timeoutMs, query.request, reply), link_status::kNoReply);
     }
+    EXPECT_EQ(sim->ReceivedRequests().size(), 4u) << "two attempts each";
 
+    sim->WatchRequests(nullptr);
     sim->ClearFaults();
     setRotation(3);
     ASSERT_EQ(channel.Transact(query.timeoutMs, query.request, reply), link_status::kOk);

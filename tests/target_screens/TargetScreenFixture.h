@@ -130,11 +130,25 @@ protected:
         return ticks;
     }
 
+    // Starts the screen and lets its Begin finish.
+    void StartScreen()
+    {
+        screen->Start();
+        FinishDeviceWork();
+    }
+
+    // A key on the screen, and what it starts on the frame finished.
+    void Key(Qt::Key key)
+    {
+        QTest::keyClick(screen.get(), key);
+        FinishDeviceWork();
+    }
+
     // Starts the screen and rests a finger on every target in the marker's order; each touch must be
     // used up, and every target but the last must move the marker on.
     void CompleteRun()
     {
-        screen->Start();
+        StartScreen();
         ASSERT_TRUE(screen->isVisible());
         const std::vector<ScreenPoint> targets = Kind::Targets(display);
         for (std::size_t target = 0; target < targets.size(); ++target) {

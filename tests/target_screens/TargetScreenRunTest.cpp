@@ -77,9 +77,9 @@ TYPED_TEST(TargetScreenRun, OnAnExactFrameOnlyTheNinePointScreenAsksAboutSaving)
 TYPED_TEST(TargetScreenRun, EscapeAfterOneReachedTargetAsksOnlyOnTheNinePointScreen)
 {
     this->MountExactly();
-    this->screen->Start();
+    this->StartScreen();
     this->Hold(TestFixture::Kind::Targets(this->display)[0]);
-    QTest::keyClick(this->screen.get(), Qt::Key_Escape);
+    this->Key(Qt::Key_Escape);
 
     EXPECT_EQ(this->prompts, TestFixture::Kind::kKind == CalibrationKind::NinePoint ? 1 : 0);
     EXPECT_FALSE(this->screen->isVisible());
@@ -119,7 +119,7 @@ TYPED_TEST(TargetScreenRun, CalibratesAFrameTurnedHalfRoundAndReversed)
 TYPED_TEST(TargetScreenRun, UnpluggedMidRunTheScreenClosesAtTheNextWriteAndStartsAgainOnceBack)
 {
     const FrameState::CalibrationRecords before = this->State().calibration.stored;
-    this->screen->Start();
+    this->StartScreen();
     this->backend->Unplug();
     this->Hold(TestFixture::Kind::Targets(this->display)[0]);
 
@@ -130,19 +130,21 @@ TYPED_TEST(TargetScreenRun, UnpluggedMidRunTheScreenClosesAtTheNextWriteAndStart
     EXPECT_EQ(this->State().calibration.stored, before);
 
     this->backend->Replug();
-    this->screen->Start();
+    this->StartScreen();
     ASSERT_TRUE(this->screen->isVisible());
     EXPECT_TRUE(this->screen->ticking());
     // The frame kept the calibration's touch mode 1 through the power cycle; the technician's comes back.
     EXPECT_EQ(this->screen->calibration().savedTouchMode(), this->kTechniciansTouchMode);
-    QTest::keyClick(this->screen.get(), Qt::Key_Escape);
+    this->Key(Qt::Key_Escape);
     this->ExpectSettingsRestored();
 }
 
-TYPED_TEST(TargetScreenRun, AFailedRecordReadInStartLeavesTheScreenHiddenAndTheFrameAsItWas)
+TYPED_TEST(TargetScreenRun, AFailedRecordReadInStartHidesTheScreenAgainAndLeavesTheFrameAsItWas)
 {
     this->backend->FailAll(Fault::RefusedWrite());
     this->screen->Start();
+    EXPECT_TRUE(this->screen->isVisible()) << "shown before the frame has answered";
+    testing::FinishDeviceWork();
     this->backend->ClearFaults();
 
     EXPECT_FALSE(this->screen->isVisible());
@@ -155,7 +157,7 @@ TYPED_TEST(TargetScreenRun, AFailedRecordReadInStartLeavesTheScreenHiddenAndTheF
 // and the touch mode given back is still the technician's, not the calibration's own.
 TYPED_TEST(TargetScreenRun, ARecalculatedFrameRestartsTheRunAndClearsWhatItChanged)
 {
-    this->screen->Start();
+    this->StartScreen();
     const ScreenPoint first = TestFixture::Kind::Targets(this->display)[0];
     QTest::mousePress(this->screen.get(), Qt::LeftButton, {}, QPoint(first.x, first.y));
     for (int tick = 0; tick < this->kTickLimit && !this->screen->calibration().changed(); ++tick) {
@@ -165,12 +167,13 @@ TYPED_TEST(TargetScreenRun, ARecalculatedFrameRestartsTheRunAndClearsWhatItChang
     }
     ASSERT_TRUE(this->screen->calibration().changed());
     this->screen->RecalculateFrame();
+    testing::FinishDeviceWork();
 
     EXPECT_TRUE(this->screen->isVisible());
     EXPECT_TRUE(this->screen->ticking());
     EXPECT_FALSE(this->screen->calibration().changed());
     EXPECT_EQ(this->screen->calibration().savedTouchMode(), this->kTechniciansTouchMode);
-    QTest::keyClick(this->screen.get(), Qt::Key_Escape);
+    this->Key(Qt::Key_Escape);
     EXPECT_EQ(this->prompts, 0);
     this->ExpectSettingsRestored();
 }

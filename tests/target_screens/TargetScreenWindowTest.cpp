@@ -31,7 +31,7 @@ TYPED_TEST_SUITE(TargetScreenWindow, testing::BothScreens);
 
 TYPED_TEST(TargetScreenWindow, CoversTheScreenWithACrosshairAndArrowsOverItsButtonsWhereItsLayoutPutsThem)
 {
-    this->screen->Start();
+    this->StartScreen();
     const TargetScreenButtons places = std::is_same_v<TypeParam, CCalViewDlg> ? TwoPointScreenButtons(this->display)
                                                                                : NinePointScreenButtons(this->display);
     EXPECT_EQ(this->screen->geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -46,7 +46,7 @@ TYPED_TEST(TargetScreenWindow, CoversTheScreenWithACrosshairAndArrowsOverItsButt
 
 TYPED_TEST(TargetScreenWindow, EnterHelpAndAltF4KeepTheScreenAndEscapeFinishesIt)
 {
-    this->screen->Start();
+    this->StartScreen();
     QTest::keyClick(this->screen.get(), Qt::Key_Return);
     QTest::keyClick(this->screen.get(), Qt::Key_Enter);
     QTest::keyClick(this->screen.get(), Qt::Key_F1);
@@ -55,7 +55,7 @@ TYPED_TEST(TargetScreenWindow, EnterHelpAndAltF4KeepTheScreenAndEscapeFinishesIt
     EXPECT_FALSE(this->screen->close()) << "a close request of the window system";
     EXPECT_TRUE(this->screen->isVisible());
 
-    QTest::keyClick(this->screen.get(), Qt::Key_Escape);
+    this->Key(Qt::Key_Escape);
     EXPECT_FALSE(this->screen->isVisible());
     EXPECT_EQ(this->refreshes, 1);
     this->ExpectSettingsRestored();
@@ -67,9 +67,10 @@ TYPED_TEST(TargetScreenWindow, TheExitButtonFinishesAndTheResetButtonResetsTheFr
     state.calibration.current.twoPoint[0] += 9;
     state.calibration.current.ninePoint[0] += 9;
     this->backend->frame().SetState(state);
-    this->screen->Start();
+    this->StartScreen();
 
     QTest::mouseClick(this->Button(1007), Qt::LeftButton);
+    testing::FinishDeviceWork();
     const FrameState::Calibration kept = this->State().calibration;
     EXPECT_EQ(kept.current, kept.factory);
     EXPECT_EQ(TestFixture::Kind::OnTheWire(this->screen->calibration().session.record),
@@ -77,6 +78,7 @@ TYPED_TEST(TargetScreenWindow, TheExitButtonFinishesAndTheResetButtonResetsTheFr
     EXPECT_TRUE(this->screen->isVisible());
 
     QTest::mouseClick(this->Button(1008), Qt::LeftButton);
+    testing::FinishDeviceWork();
     EXPECT_FALSE(this->screen->isVisible());
 }
 
@@ -122,7 +124,7 @@ TEST_F(DemoPointerOnTheTwoPointScreen, GivesTheFramesReportOfTheHeldFingerAndMar
     EXPECT_FALSE(Touch().pressed) << "no pointer outside touch mode 1";
     QTest::mouseRelease(screen.get(), Qt::LeftButton, {}, finger);
 
-    screen->Start();
+    StartScreen();
     QTest::mousePress(screen.get(), Qt::LeftButton, {}, finger);
     const ScreenPoint reported = backend->frame().ReportTouch({150, 150}).value();
     ASSERT_NE(reported, (ScreenPoint{150, 150})) << "the delivered frame is off";
@@ -148,7 +150,7 @@ using TwoPointPicture = testing::OnTargetScreen<CCalViewDlg>;
 
 TEST_F(TwoPointPicture, CrossesAndDiscsOnBothTargetsAndOneMoreRingAroundTheActiveOneAtEveryStep)
 {
-    screen->Start();
+    StartScreen();
     const ScreenPoint topLeft = TargetCentre(TwoPointTarget::TopLeft, display);
     const ScreenPoint bottomRight = TargetCentre(TwoPointTarget::BottomRight, display);
     for (int rings = 0; rings <= 5; ++rings) {
@@ -174,7 +176,7 @@ using NinePointPicture = testing::OnTargetScreen<CCal9ViewDlg>;
 
 TEST_F(NinePointPicture, CrossesAndDiscsOnEveryTargetAndTheMarkerOnEverySecondPaint)
 {
-    screen->Start();
+    StartScreen();
     const NinePointLayout layout(display);
     const QImage first = screen->RenderPicture();
     const QImage second = screen->RenderPicture();
