@@ -31,6 +31,8 @@ int main(int argc, char** argv)
     platform.notices = [] { return std::make_shared<UdevMonitor>(); };
     platform.firmware = {ReadRegularFileWithoutBlocking, InhibitSleepDuringFirmwareUpdate};
     if (option.file) {
+        if (AnotherCopyRuns())
+            return 0;  // as the program would, and before the recording exists
         auto recorded = RecordedPlatform(std::move(platform), *option.file, "zorvane");
         if (const auto* error = std::get_if<std::string>(&recorded)) {
             std::fprintf(stderr, "zorvane: %s\n", error->c_str());

@@ -15,10 +15,16 @@
 
 namespace zorvane {
 
+bool AnotherCopyRuns()
+{
+    static const bool another = AcquireSingleInstanceLock("ZORVANE") == InstanceLock::HeldByAnotherCopy;
+    return another;
+}
+
 int RunZorvaneTestApp(int argc, char** argv, const AppPlatform& platform)
 {
     // Taken before anything else, so a second copy never waits for a display or a busy first copy.
-    if (AcquireSingleInstanceLock("ZORVANE") == InstanceLock::HeldByAnotherCopy)
+    if (AnotherCopyRuns())
         return 0;
     QApplication application(argc, argv);
     // The class name the window is found by: WM_CLASS on X11, the app id on Wayland.

@@ -17,6 +17,11 @@ namespace zorvane {
 // `platform` until it closes. No command line, no settings, no log.
 int RunZorvaneTestApp(int argc, char** argv, const AppPlatform& platform);
 
+// Whether another copy of the tool runs. The first call takes the single-instance lock for the rest of
+// this process's life; later calls give the same answer. A main asks before it creates anything (a
+// recording) that a second copy, which ends at once, would leave behind.
+bool AnotherCopyRuns();
+
 // The program once its application object exists: while another program holds the frame, `tellFrameInUse`
 // is given what to say (the program shows it in a message box) and the result is 1; otherwise the main
 // window runs until it closes and the result is 0.

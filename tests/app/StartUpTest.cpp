@@ -35,7 +35,9 @@ protected:
     }
 
     // The demo with its own runtime folder (where the single-instance lock lives) and no display.
-    void Start(QProcess& process, bool offscreen)
+    void Start(QProcess& process, bool offscreen) { Start(process, offscreen, QStringLiteral(ZORVANE_DEMO_PATH)); }
+
+    void Start(QProcess& process, bool offscreen, const QString& program, const QStringList& arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
@@ -46,7 +48,7 @@ protected:
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
         environment.insert(QStringLiteral("TMPDIR"), tempDir.path());
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(ZORVANE_DEMO_PATH), QStringList());
+        process.start(program, arguments);
         ASSERT_TRUE(process.waitForStarted(kDeadlineMs));
     }
 
@@ -111,6 +113,22 @@ TEST_F(StartUp, ASecondCopyEndsSilentlyEvenWhileTheFirstIsBusy)
     EXPECT_TRUE(QTest::qWaitFor([&] { return LockHeld(); }, kDeadlineMs));
     EXPECT_EQ(third.state(), QProcess::Running);
     Stop(third);
+}
+
+// A second copy asked to record leaves no recording behind: it ends before the file exists.
+TEST_F(StartUp, ASecondCopyThatWouldRecordEndsBeforeItsRecordingExists)
+{
+    QProcess first;
+    Start(first, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LockHeld(); }, kDeadlineMs));
+
+    const QString recording = QDir(tempDir.path()).filePath(QStringLiteral("second.jsonl"));
+    QProcess second;
+    Start(second, true, QStringLiteral(ZORVANE_PATH), {QStringLiteral("--record"), recording});
+    ASSERT_TRUE(second.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFile::exists(recording));
+    Stop(first);
 }
 
 TEST_F(StartUp, TheDemoWithoutADisplayWritesScreenshotsOfTheConnectedFrame)
