@@ -43,11 +43,12 @@ std::variant<AppPlatform, std::string> RecordedPlatform(AppPlatform platform, co
     auto file = PrivateFile::Create(path);
     if (const auto* error = std::get_if<std::string>(&file))
         return "cannot create the recording " + *error + " (a recording is always a new file)";
+    auto& created = std::get<std::shared_ptr<PrivateFile>>(file);
     auto recorder = std::make_shared<recording::Recorder>(
-        [file = std::get<std::shared_ptr<PrivateFile>>(file)](std::string_view line) { return file->Append(line); },
+        [created](std::string_view line) { return created->Append(line); },
         recording::RecordingHeader{program, ZORVANE_VERSION});
     if (recorder->failed())
-        return "cannot write the recording " + path;
+        return "cannot write the recording " + path + ": " + created->error();
     platform.link = [link = platform.link, recorder] {
         LinkPlatform recorded = link();
         recorded.hid = std::make_shared<recording::RecordingHidBackend>(recorded.hid, recorder);

@@ -36,9 +36,10 @@ private:
 class RecordingSource final : public FrameSource {
 public:
     RecordingSource(const Invocation& invocation, const CliPlatforms& platforms, std::string path,
-                    std::shared_ptr<recording::Recorder> recorder)
+                    std::shared_ptr<PrivateFile> file, std::shared_ptr<recording::Recorder> recorder)
         : lockName_(invocation.simulated ? kSimulatedFrameLock : kHidrawFrameLock)
         , path_(std::move(path))
+        , file_(std::move(file))
         , recorder_(std::move(recorder))
     {
         LinkPlatform platform = (invocation.simulated ? platforms.simulated : platforms.hidraw)();
@@ -53,14 +54,14 @@ public:
     Outcome Finish(Outcome outcome, CliIo& io) override
     {
         if (recorder_->failed())
-            io.err << "zorvanectl: warning: the recording " << path_
-                   << " stopped early: it could not be written (is the disk full?)\n";
+            io.err << "zorvanectl: warning: the recording " << path_ << " stopped early: " << file_->error() << "\n";
         return outcome;
     }
 
 private:
     const std::string lockName_;
     const std::string path_;
+    const std::shared_ptr<PrivateFile> file_;
     const std::shared_ptr<recording::Recorder> recorder_;
     std::shared_ptr<recording::RecordingNoticeSource> notices_;
 };
@@ -101,12 +102,13 @@ std::variant<std::unique_ptr<FrameSource>, Outcome> StartRecording(const Invocat
     auto file = PrivateFile::Create(invocation.record);
     if (const auto* error = std::get_if<std::string>(&file))
         return BadFile("cannot create the recording " + *error + " (a recording is always a new file)");
+    auto& created = std::get<std::shared_ptr<PrivateFile>>(file);
     auto recorder = std::make_shared<recording::Recorder>(
-        [file = std::get<std::shared_ptr<PrivateFile>>(file)](std::string_view line) { return file->Append(line); },
+        [created](std::string_view line) { return created->Append(line); },
         recording::RecordingHeader{"zorvanectl", ZORVANE_VERSION});
     if (recorder->failed())
-        return BadFile("cannot write the recording " + invocation.record);
-    return std::make_unique<RecordingSource>(invocation, platforms, invocation.record, std::move(recorder));
+        return BadFile("cannot write the recording " + invocation.record + ": " + created->error());
+    return std::make_unique<RecordingSource>(invocation, platforms, invocation.record, created, std::move(recorder));
 }
 
 std::variant<std::unique_ptr<FrameSource>, Outcome> StartReplay(const Invocation& invocation, CliIo& io,

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,6 +48,17 @@ TEST_F(PrivateFileTest, ANewFileIsTheOwnersAloneAndTakesWhatIsAppended)
     struct stat status {};
     ASSERT_EQ(stat((folder_ / "session.jsonl").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A full disk says so: the recording's warning names the system's reason.
+TEST_F(PrivateFileTest, AFailedAppendTellsWhy)
+{
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    PrivateFile file(full);
+    EXPECT_EQ(file.error(), "");
+    EXPECT_FALSE(file.Append("line\n"));
+    EXPECT_EQ(file.error(), std::strerror(ENOSPC));
 }
 
 TEST_F(PrivateFileTest, AnExistingFileOrALinkIsRefusedAndLeftAsItWas)

@@ -23,11 +23,19 @@ bool PrivateFile::Append(std::string_view bytes)
         const ssize_t written = write(fd_.get(), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            error_ = written < 0 ? errno : EIO;
             return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+std::string PrivateFile::error() const
+{
+    const int error = error_.load();
+    return error ? std::strerror(error) : std::string();
 }
 
 }  // namespace zorvane

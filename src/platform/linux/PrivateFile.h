@@ -2,6 +2,7 @@
 
 #include "platform/linux/FileDescriptor.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,8 +25,12 @@ public:
     // False when the bytes could not all be written (disk full, I/O error).
     bool Append(std::string_view bytes);
 
+    // Why the last failed Append failed, in the system's words; empty while none failed.
+    std::string error() const;
+
 private:
     FileDescriptor fd_;
+    std::atomic<int> error_{0};  // errno of the last failed Append; appends may come from any thread
 };
 
 }  // namespace zorvane
